@@ -1,0 +1,61 @@
+#pragma once
+// Replaceable seams to the user interface: message pumping, the beep, message boxes and the error box.
+// The GUI layer points them at Qt; tests install recorders.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class Exception;
+
+// Button and result codes of the class library's message boxes.
+enum MsgButtons : unsigned { mbOK = 1, mbCancel = 2, mbYes = 4, mbNo = 8 };
+enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+enum class MsgKind { Information, Warning, Error, Confirmation };
+
+struct Hooks
+{
+    std::function<void()> processMessages;
+    std::function<void()> beep;
+    // Returns the modal result of the button pressed.
+    std::function<int(const std::string& text, const std::string& caption, MsgKind kind, unsigned buttons)> messageBox;
+    // The class library's error box for an exception that reached the event loop.
+    std::function<void(const std::string& message)> errorBox;
+};
+
+Hooks& CurrentHooks();
+
+// Pumps painting, timers and posted messages; user input waits.
+void ProcessMessages();
+void Beep();
+int MessageBox(const std::string& text, const std::string& caption, MsgKind kind, unsigned buttons);
+void ShowErrorBox(const std::string& message);
+
+// Installs recorders in place of the current hooks for the lifetime of the object (tests).
+class HookRecorder
+{
+public:
+    HookRecorder();
+    ~HookRecorder();
+    HookRecorder(const HookRecorder&) = delete;
+    HookRecorder& operator=(const HookRecorder&) = delete;
+
+    struct Box
+    {
+        std::string text, caption;
+        MsgKind kind;
+        unsigned buttons;
+    };
+    int beeps = 0;
+    int pumps = 0;
+    std::vector<Box> boxes;
+    std::vector<std::string> errors;
+    int answer = mrOk;              // what every message box answers
+    std::function<void()> onPump;   // runs inside each pump, for re-entrancy tests
+
+private:
+    Hooks saved_;
+};
+
+} // namespace plat

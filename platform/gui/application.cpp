@@ -1,0 +1,72 @@
+#include "platform/gui/application.h"
+
+#include "platform/core/hooks.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace plat {
+
+void PrepareApplication()
+{
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+}
+
+namespace {
+
+QString FromAnsi(const std::string& s)
+{
+    // Our texts are windows-1252; Latin-1 covers the German letters they use.
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+int QtMessageBox(const std::string& text, const std::string& caption, MsgKind kind, unsigned buttons)
+{
+    QMessageBox box;
+    box.setText(FromAnsi(text));
+    box.setWindowTitle(FromAnsi(caption));
+    switch (kind) {
+    case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgKind::Error: box.setIcon(QMessageBox::Critical); break;
+    case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+    }
+    struct Choice
+    {
+        unsigned flag;
+        const char* label;
+        QMessageBox::ButtonRole role;
+        int result;
+    };
+    const Choice choices[] = {{mbYes, "&Ja", QMessageBox::YesRole, mrYes},
+                              {mbNo, "&Nein", QMessageBox::NoRole, mrNo},
+                              {mbOK, "OK", QMessageBox::AcceptRole, mrOk},
+                              {mbCancel, "Abbrechen", QMessageBox::RejectRole, mrCancel}};
+    std::vector<std::pair<QAbstractButton*, int>> made;
+    for (const Choice& c : choices)
+        if (buttons & c.flag)
+            made.emplace_back(box.addButton(QString::fromUtf8(c.label), c.role), c.result);
+    if (made.empty())
+        made.emplace_back(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk);
+    box.exec();
+    for (auto& [button, result] : made)
+        if (box.clickedButton() == button)
+            return result;
+    return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
+}
+
+} // namespace
+
+void InstallQtHooks()
+{
+    Hooks& h = CurrentHooks();
+    h.processMessages = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    h.beep = [] { QApplication::beep(); };
+    h.messageBox = QtMessageBox;
+    h.errorBox = [](const std::string& message) { QtMessageBox(message, "Fehler", MsgKind::Error, mbOK); };
+}
+
+} // namespace plat
