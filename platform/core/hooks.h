@@ -51,8 +51,8 @@ public:
     int pumps = 0;
     std::vector<Box> boxes;
     std::vector<std::string> errors;
-    int answer = mrOk;              // what every message box answers
-    std::function<void()> onPump;   // runs inside each pump, for re-entrancy tests
+    int answer = mrOk;            // what every message box answers
+    std::function<void()> onPump; // runs inside each pump, for re-entrancy tests
 
 private:
     Hooks saved_;
