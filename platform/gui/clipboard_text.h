@@ -1,0 +1,32 @@
+#pragma once
+// Text to the clipboard through one replaceable seam, so that the engine stays free of Qt and tests can see what
+// would have reached the clipboard.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Replaces the clipboard's contents with text (the system clipboard unless a recorder is installed).
+void SetClipboardText(const std::u16string& text);
+
+using ClipboardTextSink = std::function<void(const std::u16string& text)>;
+// Empty: the system clipboard.
+ClipboardTextSink& ClipboardTextHook();
+
+// Takes the place of the clipboard for its lifetime (tests).
+class ClipboardRecorder
+{
+public:
+    ClipboardRecorder();
+    ~ClipboardRecorder();
+    ClipboardRecorder(const ClipboardRecorder&) = delete;
+    ClipboardRecorder& operator=(const ClipboardRecorder&) = delete;
+
+    std::vector<std::u16string> texts;
+
+private:
+    ClipboardTextSink saved_;
+};
+
+} // namespace plat
