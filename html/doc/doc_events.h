@@ -29,8 +29,8 @@ using TViewerObjectEvent = std::function<void(TSender sender, void* obj, const s
 using TScriptEvent = std::function<void(TSender sender, const std::string& name, const std::string& language,
                                         const std::string& script)>;
 using TFormSubmitEvent =
-    std::function<void(TSender sender, const std::string& action, const std::string& target,
-                       const std::string& encType, const std::string& method, plat::TStringList* results)>;
+    std::function<void(TSender sender, const std::string& action, const std::string& target, const std::string& encType,
+                       const std::string& method, plat::TStringList* results)>;
 using TPanelCreateEvent = std::function<void(TSender sender, const std::string& name, const std::string& type,
                                              const std::string& src, TEmbeddedPanel* panel)>;
 using TPanelDestroyEvent = std::function<void(TSender sender, TEmbeddedPanel* panel)>;

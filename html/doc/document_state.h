@@ -35,8 +35,7 @@ class TIDNameList;
 class TStringBitmapList;
 
 // A list that does not own its items.
-template <class T>
-using TPointerList = std::vector<T*>;
+template <class T> using TPointerList = std::vector<T*>;
 
 // Copied as a whole into a print copy.
 struct TDocSettings

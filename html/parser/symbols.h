@@ -12,6 +12,7 @@
 namespace html {
 
 // X(name, value). A number with two roles (tag and attribute) has one enumerator.
+// clang-format off
 #define HTML_SYMBOL_LIST(X)                                                                                          \
     X(HtmlSy, 0) X(TitleSy, 1) X(BodySy, 2) X(HeadSy, 3) X(PSy, 4) X(PEndSy, 5) X(BSy, 6) X(BEndSy, 7) X(ISy, 8)   \
     X(IEndSy, 9) X(HtmlEndSy, 10) X(TitleEndSy, 11) X(BodyEndSy, 12) X(HeadEndSy, 13) X(BRSy, 14)                  \
@@ -45,6 +46,7 @@ namespace html {
     X(StyleEndSy, 184) X(SpanSy, 185) X(SpanEndSy, 186) X(LIAloneSy, 187) X(RelSy, 188) X(RevSy, 189)              \
     X(NoWrapSy, 190) X(BorderColorLightSy, 191) X(BorderColorDarkSy, 192) X(CharSetSy, 193) X(RatioSy, 194)        \
     X(OnFocusSy, 195) X(OnBlurSy, 196) X(OnChangeSy, 197) X(EolSy, 198)
+// clang-format on
 
 #define HTML_SYMBOL_ENUMERATOR(name, value) name = value,
 enum THtmlSymbol : std::uint8_t { HTML_SYMBOL_LIST(HTML_SYMBOL_ENUMERATOR) };
@@ -54,7 +56,9 @@ namespace symbols_detail {
 #define HTML_SYMBOL_VALUE(name, value) value,
 inline constexpr int ListedValues[] = {HTML_SYMBOL_LIST(HTML_SYMBOL_VALUE)};
 #undef HTML_SYMBOL_VALUE
+// clang-format off
 #define HTML_SYMBOL_PAIR(name, value) static_cast<int>(name) == value &&
+// clang-format on
 inline constexpr bool EnumeratorsMatch = HTML_SYMBOL_LIST(HTML_SYMBOL_PAIR) true;
 #undef HTML_SYMBOL_PAIR
 
@@ -276,16 +280,15 @@ inline constexpr std::array<AttributeRow, 76> AttributeNameTable = {{
 
 // Names of the character codes 161 to 255, in code order.
 inline constexpr std::array<std::string_view, 95> Latin1EntityNames = {
-    "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
-    "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",
-    "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34",
-    "iquest", "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave",
-    "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve",
-    "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",
-    "Yacute", "THORN",  "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",
-    "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",   "eth",
-    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave", "uacute",
-    "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
+    "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",   "laquo",
+    "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",  "para",
+    "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute",
+    "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave",
+    "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",
+    "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute", "acirc",
+    "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute",
+    "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash",
+    "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
 };
 inline constexpr int Latin1EntityFirstCode = 161;
 
@@ -295,9 +298,9 @@ inline constexpr char16_t KeptBlank = 5;
 // UTF-16 values of the other names. rsquo and ndash give the plain apostrophe and hyphen on purpose, and nbsp
 // gives the kept blank.
 inline constexpr std::array<std::string_view, 34> ExtraEntityNames = {
-    "amp",    "lt",    "gt",   "quot",  "ndash", "trade", "nbsp",  "OElig", "oelig", "Scaron", "scaron", "Yuml",
-    "circ",   "tilde", "ensp", "emsp",  "thinsp", "zwnj", "zwj",   "lrm",   "rlm",   "mdash",  "lsquo",  "rsquo",
-    "sbquo",  "ldquo", "rdquo", "bdquo", "dagger", "Dagger", "permil", "lsaquo", "rsaquo", "euro",
+    "amp",   "lt",    "gt",    "quot",  "ndash",  "trade",  "nbsp",   "OElig",  "oelig",  "Scaron", "scaron", "Yuml",
+    "circ",  "tilde", "ensp",  "emsp",  "thinsp", "zwnj",   "zwj",    "lrm",    "rlm",    "mdash",  "lsquo",  "rsquo",
+    "sbquo", "ldquo", "rdquo", "bdquo", "dagger", "Dagger", "permil", "lsaquo", "rsaquo", "euro",
 };
 inline constexpr std::array<char16_t, 34> ExtraEntityValues = {
     38,   60,   62,   34,   45,   8482, KeptBlank, 338,  339,  352,  353,  376,  710,  732,  8194, 8195, 8201,
@@ -313,7 +316,8 @@ constexpr int ExtraEntityValue(std::string_view name)
     return -1;
 }
 static_assert(ExtraEntityValue("amp") == 38 && ExtraEntityValue("Yuml") == 376 && ExtraEntityValue("circ") == 710);
-static_assert(ExtraEntityValue("mdash") == 8212 && ExtraEntityValue("lsquo") == 8216 && ExtraEntityValue("euro") == 8364);
+static_assert(ExtraEntityValue("mdash") == 8212 && ExtraEntityValue("lsquo") == 8216 &&
+              ExtraEntityValue("euro") == 8364);
 static_assert(ExtraEntityValue("rsquo") == 39 && ExtraEntityValue("ndash") == 45 && ExtraEntityValue("nbsp") == 5);
 
 // The lower-case name of the first tag row whose start symbol is sy; empty when none.

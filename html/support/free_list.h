@@ -10,8 +10,7 @@
 
 namespace html {
 
-template <class T>
-class TFreeList
+template <class T> class TFreeList
 {
 public:
     TFreeList() = default;
@@ -31,11 +30,7 @@ public:
         items_.push_back(std::move(item));
         return Count() - 1;
     }
-    template <class U>
-    int Add(std::unique_ptr<U> item)
-    {
-        return Add(Owned<T>(std::move(item)));
-    }
+    template <class U> int Add(std::unique_ptr<U> item) { return Add(Owned<T>(std::move(item))); }
     // index may be Count(): the item is appended.
     void Insert(int index, Owned<T> item)
     {
@@ -43,11 +38,7 @@ public:
             Checked(index);
         items_.insert(items_.begin() + index, std::move(item));
     }
-    template <class U>
-    void Insert(int index, std::unique_ptr<U> item)
-    {
-        Insert(index, Owned<T>(std::move(item)));
-    }
+    template <class U> void Insert(int index, std::unique_ptr<U> item) { Insert(index, Owned<T>(std::move(item))); }
     // Removes and frees the item.
     void Delete(int index)
     {

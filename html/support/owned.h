@@ -7,16 +7,12 @@
 
 namespace html {
 
-template <class T>
-class Owned
+template <class T> class Owned
 {
 public:
     Owned() = default;
     Owned(std::nullptr_t) {}
-    template <class U>
-    Owned(std::unique_ptr<U> object) : ptr_(object.release(), &DestroyAs<U>)
-    {
-    }
+    template <class U> Owned(std::unique_ptr<U> object) : ptr_(object.release(), &DestroyAs<U>) {}
     Owned(Owned&&) noexcept = default;
     Owned& operator=(Owned&&) noexcept = default;
     Owned& operator=(std::nullptr_t)
@@ -34,17 +30,12 @@ public:
     std::unique_ptr<T, void (*)(T*)> release() { return std::exchange(ptr_, {nullptr, nullptr}); }
 
 private:
-    template <class U>
-    static void DestroyAs(T* object)
-    {
-        delete static_cast<U*>(object);
-    }
+    template <class U> static void DestroyAs(T* object) { delete static_cast<U*>(object); }
 
     std::unique_ptr<T, void (*)(T*)> ptr_{nullptr, nullptr};
 };
 
-template <class T, class... Args>
-Owned<T> MakeOwned(Args&&... args)
+template <class T, class... Args> Owned<T> MakeOwned(Args&&... args)
 {
     return Owned<T>(std::make_unique<T>(std::forward<Args>(args)...));
 }

@@ -6,8 +6,14 @@
 
 namespace html {
 
-inline int SmallerOf(int a, int b) { return a < b ? a : b; }
-inline int LargerOf(int a, int b) { return a > b ? a : b; }
+inline int SmallerOf(int a, int b)
+{
+    return a < b ? a : b;
+}
+inline int LargerOf(int a, int b)
+{
+    return a > b ? a : b;
+}
 
 // s without its leading and trailing bytes of code 32 or less (blanks and control characters).
 std::string TrimBlanks(std::string_view s);

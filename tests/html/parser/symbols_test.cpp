@@ -75,21 +75,11 @@ TEST(HtmlSymbols, EntityNamesAreExactAndTheFirstRowWins)
         std::u16string want;
     };
     const std::vector<Case> cases = {
-        {"rsquo", u"'"},
-        {"ndash", u"-"},
-        {"nbsp", std::u16string(1, KeptBlank)},
-        {"Auml", u"\u00C4"},
-        {"auml", u"\u00E4"},
-        {"iexcl", u"\u00A1"},
-        {"yuml", u"\u00FF"},
-        {"Yuml", u"\u0178"},
-        {"euro", u"\u20AC"},
-        {"amp", u"&"},
-        {"hellip", u"..."},
-        {"AMP", u""},
-        {"Hellip", u""},
-        {"nbs", u""},
-        {"", u""},
+        {"rsquo", u"'"},     {"ndash", u"-"},     {"nbsp", std::u16string(1, KeptBlank)},
+        {"Auml", u"\u00C4"}, {"auml", u"\u00E4"}, {"iexcl", u"\u00A1"},
+        {"yuml", u"\u00FF"}, {"Yuml", u"\u0178"}, {"euro", u"\u20AC"},
+        {"amp", u"&"},       {"hellip", u"..."},  {"AMP", u""},
+        {"Hellip", u""},     {"nbs", u""},        {"", u""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EntityChars(c.name), c.want) << c.name;

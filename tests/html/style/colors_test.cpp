@@ -45,7 +45,7 @@ TEST(ParseColor, NamesRgbAndHexadecimal)
         {"rgb(100%, 0%, 50%)", false, true, 0x028000FF},
         {"rgb(300, -5, 12)", false, true, 0x020C00FF},
         {"RGB( 1 ,2,3 )", true, true, 0x02030201},
-        {"rgb(10 20 30)", false, true, 0x02000000},      // no commas: the whole text is the blue part
+        {"rgb(10 20 30)", false, true, 0x02000000},     // no commas: the whole text is the blue part
         {"rgb(255,7)", false, true, 0x02070000 | 0xFF}, // one comma: green is empty, blue takes the rest
         {"rgb(x, 50 %, y)", false, true, 0x02008000},   // unreadable parts give 0
         {"rgb(12.5%, 0, 0)", false, true, 0x02000020},  // 31.875 rounds to 32
@@ -55,16 +55,16 @@ TEST(ParseColor, NamesRgbAndHexadecimal)
         {"", false, false, Untouched},
         {"   ", true, false, Untouched},
         {"#12345678", false, true, 0x02785634},
-        {"#123456789", false, false, Untouched},         // more than 32 bits
-        {"a#b#00ff00", true, true, 0x0200FF00},          // up to the last "#" goes
+        {"#123456789", false, false, Untouched}, // more than 32 bits
+        {"a#b#00ff00", true, true, 0x0200FF00},  // up to the last "#" goes
         {"#", false, false, Untouched},
         {"#ggg", false, false, Untouched},
         {"#a", false, true, 0x02AA0000}, // "aa" is only the low byte, blue,
         {"crimson", false, true, 0x003614DC},
         {"cyan", true, true, 0x00FFFF00},
-        {"rebeccapurple", false, false, Untouched},      // not in the table
-        {"bad", false, true, 0x02DDAABB},                // hexadecimal after all
-        {"bad", true, true, 0x02DDAABB},                 // the same text again: from the cache
+        {"rebeccapurple", false, false, Untouched}, // not in the table
+        {"bad", false, true, 0x02DDAABB},           // hexadecimal after all
+        {"bad", true, true, 0x02DDAABB},            // the same text again: from the cache
         {"dad", true, false, Untouched},
     });
 }
@@ -78,7 +78,7 @@ TEST(ParseColor, CacheAnswersTheLastTextWhateverNeedHashSays)
         {"00ff00", true, false, Untouched},   // a failure does not touch the cache ...
         {"ff0000", true, true, 0x020000FF},   // ... so the last success still answers
         {"blue", true, true, 0x00FF0000},
-        {"ff0000", true, false, Untouched},   // replaced by the last success
+        {"ff0000", true, false, Untouched}, // replaced by the last success
     });
 }
 

@@ -14,10 +14,7 @@ TEST(TextRoutines, TrimBlanksCutsControlCharactersAtBothEndsOnly)
         std::string in, want;
     };
     const std::vector<Case> cases = {
-        {" \t\r\n \x01", ""},
-        {"", ""},
-        {"  a b  ", "a b"},
-        {"\ta\tb\r\n", "a\tb"},
+        {" \t\r\n \x01", ""},           {"", ""}, {"  a b  ", "a b"}, {"\ta\tb\r\n", "a\tb"},
         {"\xA0x\xA0", "\xA0x\xA0"}, // bytes above 127 are not blanks
         {std::string("\0x\0", 3), "x"},
     };
@@ -35,13 +32,13 @@ TEST(TextRoutines, PercentDecodingStopsAtTheFirstBadEscape)
         {"a%20b", "a b"},
         {"a%2", "a%2"},
         {"ab%", "ab%"},
-        {"a%zz%20b", "a%zz%20b"},         // a bad escape stops, later ones stay
-        {"a%20%g1%20", "a %g1%20"},       // decoded up to the bad one
-        {"x%2541", "xA"},                 // the produced "%" is decoded again
-        {"x%25%41", "x%%41"},             // the produced "%" then meets "%4", which stops
-        {"%41bc", "Abc"},                 // a leading escape is decoded like any other
+        {"a%zz%20b", "a%zz%20b"},   // a bad escape stops, later ones stay
+        {"a%20%g1%20", "a %g1%20"}, // decoded up to the bad one
+        {"x%2541", "xA"},           // the produced "%" is decoded again
+        {"x%25%41", "x%%41"},       // the produced "%" then meets "%4", which stops
+        {"%41bc", "Abc"},           // a leading escape is decoded like any other
         {"%20%20", "  "},
-        {"%4a%4A", "JJ"},                 // either case of hex digits
+        {"%4a%4A", "JJ"}, // either case of hex digits
         {"%25", "%"},
         {"no escapes", "no escapes"},
         {"%00", std::string(1, '\0')},
@@ -87,7 +84,7 @@ TEST(TextRoutines, UrlToServerPathPutsTheRootBeforeRootedPaths)
         {"docs/a.htm", "C:\\www", "docs\\a.htm"},
         {"file:///C|/a.htm", "C:\\www", "C:\\a.htm"},
         {"\\a:x", "root", "root\\a:x"}, // a ":" that is not the second character is no drive
-        {"\\:x", "root", "\\:x"},          // a second-character ":" reads as a drive
+        {"\\:x", "root", "\\:x"},       // a second-character ":" reads as a drive
         {"", "root", ""},
     };
     for (const Case& c : cases)
