@@ -12,19 +12,19 @@ ClipboardTextSink& ClipboardTextHook()
     return hook;
 }
 
-void SetClipboardText(const std::u16string& text)
+void SetClipboardText(const std::u32string& text)
 {
     if (const ClipboardTextSink& hook = ClipboardTextHook()) {
         hook(text);
         return;
     }
     if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(QString::fromStdU16String(text));
+        clipboard->setText(QString::fromStdU32String(text));
 }
 
 ClipboardRecorder::ClipboardRecorder() : saved_(ClipboardTextHook())
 {
-    ClipboardTextHook() = [this](const std::u16string& text) { texts.push_back(text); };
+    ClipboardTextHook() = [this](const std::u32string& text) { texts.push_back(text); };
 }
 
 ClipboardRecorder::~ClipboardRecorder()

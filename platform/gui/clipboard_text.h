@@ -8,9 +8,9 @@
 namespace plat {
 
 // Replaces the clipboard's contents with text (the system clipboard unless a recorder is installed).
-void SetClipboardText(const std::u16string& text);
+void SetClipboardText(const std::u32string& text);
 
-using ClipboardTextSink = std::function<void(const std::u16string& text)>;
+using ClipboardTextSink = std::function<void(const std::u32string& text)>;
 // Empty: the system clipboard.
 ClipboardTextSink& ClipboardTextHook();
 
@@ -23,7 +23,7 @@ public:
     ClipboardRecorder(const ClipboardRecorder&) = delete;
     ClipboardRecorder& operator=(const ClipboardRecorder&) = delete;
 
-    std::vector<std::u16string> texts;
+    std::vector<std::u32string> texts;
 
 private:
     ClipboardTextSink saved_;

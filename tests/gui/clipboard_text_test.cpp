@@ -6,19 +6,19 @@
 
 TEST(ClipboardText, ReachesTheSystemClipboardWithoutARecorder)
 {
-    plat::SetClipboardText(u"Gr\u00FC\u00DFe\r\n\u20AC");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdU16String(u"Gr\u00FC\u00DFe\r\n\u20AC"));
+    plat::SetClipboardText(U"Gr\u00FC\u00DFe\r\n\u20AC");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdU32String(U"Gr\u00FC\u00DFe\r\n\u20AC"));
 }
 
 TEST(ClipboardText, RecorderTakesThePlaceOfTheClipboardAndGivesItBack)
 {
-    plat::SetClipboardText(u"before");
+    plat::SetClipboardText(U"before");
     {
         plat::ClipboardRecorder rec;
-        plat::SetClipboardText(u"recorded");
-        EXPECT_EQ(rec.texts, std::vector<std::u16string>{u"recorded"});
+        plat::SetClipboardText(U"recorded");
+        EXPECT_EQ(rec.texts, std::vector<std::u32string>{U"recorded"});
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("before"));
     }
-    plat::SetClipboardText(u"after");
+    plat::SetClipboardText(U"after");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("after"));
 }
