@@ -1,0 +1,69 @@
+// Engine support routines on the shapes pages give them: a long percent-encoded file name, against the plain
+// loop that searches again from the start after every escape; and colour texts as style sheets repeat them.
+#include "html/style/colors.h"
+#include "html/support/text_routines.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string Escaped(int count)
+{
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s += "a%20b";
+    return s;
+}
+
+bool IsHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+std::string RescanningDecode(std::string s)
+{
+    for (;;) {
+        const size_t p = s.find('%');
+        if (p == std::string::npos || s.size() - p - 1 < 2 || !IsHex(s[p + 1]) || !IsHex(s[p + 2]))
+            return s;
+        s[p] = static_cast<char>(std::strtol(s.substr(p + 1, 2).c_str(), nullptr, 16));
+        s.erase(p + 1, 2);
+    }
+}
+
+void PercentDecodeOnePass(benchmark::State& state)
+{
+    const std::string text = Escaped(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::string s = text;
+        html::DecodePercentEscapes(s);
+        benchmark::DoNotOptimize(s.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(PercentDecodeOnePass)->Arg(10)->Arg(10000);
+
+void PercentDecodeRescanning(benchmark::State& state)
+{
+    const std::string text = Escaped(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RescanningDecode(text).data());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(PercentDecodeRescanning)->Arg(10)->Arg(10000);
+
+void ParseColorTexts(benchmark::State& state)
+{
+    const char* texts[] = {"navy", "#ffcc00", "rgb(10%, 20, 30)", "lightgoldenrodyellow", "bad", "ccc"};
+    for (auto _ : state)
+        for (const char* t : texts) {
+            html::TColor c = 0;
+            benchmark::DoNotOptimize(html::ParseColor(t, true, c));
+        }
+}
+BENCHMARK(ParseColorTexts);
+
+} // namespace
