@@ -226,7 +226,8 @@ bool ParseRgbFunction(std::string_view text, TColor& color)
     }
     parts[2] = TrimBlanks(s);
     // 4. and 5.
-    color = (Channel(parts[0]) + Channel(parts[1]) * 256 + Channel(parts[2]) * 65536) | ComputedColorFlag;
+    color = static_cast<TColor>(Channel(parts[0]) + Channel(parts[1]) * 256 + Channel(parts[2]) * 65536) |
+            ComputedColorFlag;
     return true;
 }
 
@@ -298,7 +299,7 @@ bool ParseColor(std::string_view text, bool needHash, TColor& color)
         if (!v)
             return false;
         // 5.5: RRGGBB becomes $02BBGGRR; digits above the last six drop out.
-        result = static_cast<TColor>(((*v & 0xFF) << 16) + (*v & 0xFF00) + ((*v & 0xFF0000) >> 16)) | ComputedColorFlag;
+        result = (((*v & 0xFF) << 16) + (*v & 0xFF00) + ((*v & 0xFF0000) >> 16)) | ComputedColorFlag;
     }
     // 6.
     color = result;

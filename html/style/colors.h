@@ -1,16 +1,17 @@
 #pragma once
 // Colour values as pages and style sheets write them: names, rgb() and hexadecimal, to Windows colours
 // ($00BBGGRR).
+#include "platform/gui/colors.h"
+
 #include <array>
-#include <cstdint>
 #include <string_view>
 
 namespace html {
 
-using TColor = std::int32_t;
-inline constexpr TColor clNone = 0x1FFFFFFF;
+using plat::clNone;
+using plat::TColor;
 // Marks a colour computed from rgb() or hexadecimal text; named colours come without it.
-inline constexpr TColor ComputedColorFlag = 0x02000000;
+inline constexpr TColor ComputedColorFlag = plat::PaletteColorFlag;
 
 struct ColorRow
 {

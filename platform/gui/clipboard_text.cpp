@@ -6,15 +6,15 @@
 
 namespace plat {
 
-ClipboardTextSink& ClipboardTextHook()
+ClipboardUnicodeSink& ClipboardUnicodeHook()
 {
-    static ClipboardTextSink hook;
+    static ClipboardUnicodeSink hook;
     return hook;
 }
 
-void SetClipboardText(const std::u32string& text)
+void SetClipboardUnicode(const std::u32string& text)
 {
-    if (const ClipboardTextSink& hook = ClipboardTextHook()) {
+    if (const ClipboardUnicodeSink& hook = ClipboardUnicodeHook()) {
         hook(text);
         return;
     }
@@ -22,14 +22,14 @@ void SetClipboardText(const std::u32string& text)
         clipboard->setText(QString::fromStdU32String(text));
 }
 
-ClipboardRecorder::ClipboardRecorder() : saved_(ClipboardTextHook())
+ClipboardRecorder::ClipboardRecorder() : saved_(ClipboardUnicodeHook())
 {
-    ClipboardTextHook() = [this](const std::u32string& text) { texts.push_back(text); };
+    ClipboardUnicodeHook() = [this](const std::u32string& text) { texts.push_back(text); };
 }
 
 ClipboardRecorder::~ClipboardRecorder()
 {
-    ClipboardTextHook() = saved_;
+    ClipboardUnicodeHook() = saved_;
 }
 
 } // namespace plat

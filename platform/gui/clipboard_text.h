@@ -1,6 +1,6 @@
 #pragma once
-// Text to the clipboard through one replaceable seam, so that the engine stays free of Qt and tests can see what
-// would have reached the clipboard.
+// Unicode text to the clipboard through one replaceable seam, so that the engine stays free of Qt, text decoded
+// from any code page survives, and tests can see what would have reached the clipboard.
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,11 +8,11 @@
 namespace plat {
 
 // Replaces the clipboard's contents with text (the system clipboard unless a recorder is installed).
-void SetClipboardText(const std::u32string& text);
+void SetClipboardUnicode(const std::u32string& text);
 
-using ClipboardTextSink = std::function<void(const std::u32string& text)>;
+using ClipboardUnicodeSink = std::function<void(const std::u32string& text)>;
 // Empty: the system clipboard.
-ClipboardTextSink& ClipboardTextHook();
+ClipboardUnicodeSink& ClipboardUnicodeHook();
 
 // Takes the place of the clipboard for its lifetime (tests).
 class ClipboardRecorder
@@ -26,7 +26,7 @@ public:
     std::vector<std::u32string> texts;
 
 private:
-    ClipboardTextSink saved_;
+    ClipboardUnicodeSink saved_;
 };
 
 } // namespace plat

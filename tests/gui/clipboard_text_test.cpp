@@ -4,21 +4,21 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-TEST(ClipboardText, ReachesTheSystemClipboardWithoutARecorder)
+TEST(ClipboardUnicode, ReachesTheSystemClipboardWithoutARecorder)
 {
-    plat::SetClipboardText(U"Gr\u00FC\u00DFe\r\n\u20AC");
+    plat::SetClipboardUnicode(U"Gr\u00FC\u00DFe\r\n\u20AC");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdU32String(U"Gr\u00FC\u00DFe\r\n\u20AC"));
 }
 
-TEST(ClipboardText, RecorderTakesThePlaceOfTheClipboardAndGivesItBack)
+TEST(ClipboardUnicode, RecorderTakesThePlaceOfTheClipboardAndGivesItBack)
 {
-    plat::SetClipboardText(U"before");
+    plat::SetClipboardUnicode(U"before");
     {
         plat::ClipboardRecorder rec;
-        plat::SetClipboardText(U"recorded");
+        plat::SetClipboardUnicode(U"recorded");
         EXPECT_EQ(rec.texts, std::vector<std::u32string>{U"recorded"});
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("before"));
     }
-    plat::SetClipboardText(U"after");
+    plat::SetClipboardUnicode(U"after");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("after"));
 }

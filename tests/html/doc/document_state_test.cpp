@@ -31,9 +31,9 @@ TEST(DocumentState, PrintCopyTakesTheSettingsBlockWholeAndNothingElse)
     EXPECT_EQ(copy.YOff, 1234);
     EXPECT_EQ(copy.SelEnd, 9);
     EXPECT_EQ(copy.PreFontName, "Courier New");
-    EXPECT_EQ(copy.VisitedColor, 0x800080);
+    EXPECT_EQ(copy.VisitedColor, 0x800080u);
     EXPECT_TRUE(copy.PrintMonoBlack);
-    EXPECT_EQ(copy.BackgroundColor, 0xC0C0C0);
+    EXPECT_EQ(copy.BackgroundColor, 0xC0C0C0u);
     ASSERT_TRUE(copy.OnObjectClick);
     copy.OnObjectClick(nullptr, nullptr, "");
     EXPECT_EQ(clicks, 1);

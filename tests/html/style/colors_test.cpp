@@ -96,5 +96,5 @@ TEST(ParseColor, NameTableHasUniqueLowerCaseNames)
     }
     EXPECT_EQ(ColorNameTable[0].Name, "transparent");
     EXPECT_EQ(ColorNameTable[140].Name, "yellowgreen");
-    EXPECT_EQ(ColorNameTable[140].Value, 0x0032CD9A);
+    EXPECT_EQ(ColorNameTable[140].Value, 0x0032CD9Au);
 }
