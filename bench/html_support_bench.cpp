@@ -2,6 +2,7 @@
 // loop that searches again from the start after every escape; and colour texts as style sheets repeat them.
 #include "html/style/colors.h"
 #include "html/support/text_routines.h"
+#include "tests/support/rescanning_decode.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,22 +17,6 @@ std::string Escaped(int count)
     for (int i = 0; i < count; ++i)
         s += "a%20b";
     return s;
-}
-
-bool IsHex(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-std::string RescanningDecode(std::string s)
-{
-    for (;;) {
-        const size_t p = s.find('%');
-        if (p == std::string::npos || s.size() - p - 1 < 2 || !IsHex(s[p + 1]) || !IsHex(s[p + 2]))
-            return s;
-        s[p] = static_cast<char>(std::strtol(s.substr(p + 1, 2).c_str(), nullptr, 16));
-        s.erase(p + 1, 2);
-    }
 }
 
 void PercentDecodeOnePass(benchmark::State& state)
@@ -50,7 +35,7 @@ void PercentDecodeRescanning(benchmark::State& state)
 {
     const std::string text = Escaped(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(RescanningDecode(text).data());
+        benchmark::DoNotOptimize(testing_support::RescanningDecode(text).data());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(PercentDecodeRescanning)->Arg(10)->Arg(10000);

@@ -3,39 +3,19 @@
 #include "html/style/colors.h"
 #include "html/support/text_routines.h"
 #include "html/support/url_routines.h"
+#include "tests/support/rescanning_decode.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-bool IsHex(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// Find the first "%", decode it, start again from the beginning.
-std::string RescanningDecode(std::string s)
-{
-    for (;;) {
-        const size_t p = s.find('%');
-        if (p == std::string::npos || s.size() - p - 1 < 2 || !IsHex(s[p + 1]) || !IsHex(s[p + 2]))
-            return s;
-        s[p] = static_cast<char>(std::stoi(s.substr(p + 1, 2), nullptr, 16));
-        s.erase(p + 1, 2);
-    }
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::string decoded = input;
     html::DecodePercentEscapes(decoded);
-    if (decoded != RescanningDecode(input))
+    if (decoded != testing_support::RescanningDecode(input))
         std::abort();
 
     const size_t cut = input.find('\n');

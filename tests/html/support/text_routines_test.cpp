@@ -1,5 +1,7 @@
 #include "html/support/text_routines.h"
 
+#include "support/rescanning_decode.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,6 +49,26 @@ TEST(TextRoutines, PercentDecodingStopsAtTheFirstBadEscape)
         std::string s = c.in;
         DecodePercentEscapes(s);
         EXPECT_EQ(s, c.want) << c.in;
+    }
+}
+
+TEST(TextRoutines, PercentDecodingAgreesWithTheRescanningLoopOnEveryShortText)
+{
+    // Every text of up to six characters over an alphabet where escapes produce "%" and letters, and break.
+    const std::string alphabet = "%2541g";
+    std::string s;
+    for (int length = 0; length <= 6; ++length) {
+        int combinations = 1;
+        for (int i = 0; i < length; ++i)
+            combinations *= static_cast<int>(alphabet.size());
+        for (int n = 0; n < combinations; ++n) {
+            s.clear();
+            for (int i = 0, k = n; i < length; ++i, k /= static_cast<int>(alphabet.size()))
+                s += alphabet[static_cast<size_t>(k) % alphabet.size()];
+            std::string decoded = s;
+            DecodePercentEscapes(decoded);
+            ASSERT_EQ(decoded, testing_support::RescanningDecode(s)) << s;
+        }
     }
 }
 
