@@ -262,7 +262,7 @@ TEST(ForumCopies, PostArchiveCountsOnlyPostEntries)
     }
     const fs::path dir = FreshTempDir();
     WriteFile(dir / "junk.zip", std::string(3000, 'j'));
-    for (const fs::path& p : {dir / "junk.zip", dir / "missing.zip", dir}) {
+    for (const fs::path& p : {dir / "junk.zip", dir / "missing.zip", dir, fs::path("/proc/self/mem")}) {
         int lo = 99, hi = 99;
         app::ScanPostArchive(lo, hi, p.string());
         EXPECT_EQ(lo, -1) << p;

@@ -1,5 +1,7 @@
 #include "zip/procedural/zip_scan.h"
 
+#include "platform/core/exceptions.h"
+
 #include "support/forum_fixture.h"
 #include "support/paths.h"
 #include "zip_builder.h"
@@ -329,4 +331,19 @@ TEST(ZipScan, LocateZipStartLooksAtTheFirstThreeQuarters)
     EXPECT_EQ(LocateZipStart((dir / "outside").string()), -1);
     EXPECT_EQ(LocateZipStart((dir / "missing").string()), -1);
     EXPECT_EQ(LocateZipStart(""), -1);
+}
+
+// /proc/self/mem opens, but has no size and cannot be read at offset 0.
+TEST(ZipScan, FailedSizeQueryRaisesWhileTheProbeAnswersFalse)
+{
+    if (!fs::exists("/proc/self/mem"))
+        GTEST_SKIP() << "no /proc/self/mem";
+    TZipScanRec rec;
+    EXPECT_THROW(ZipScanFirst("/proc/self/mem", rec), plat::EInOutError);
+    EXPECT_EQ(rec.DirImage, nullptr);
+    EXPECT_EQ(rec.ArchiveFile, nullptr);
+    EXPECT_THROW(LocateZipStart("/proc/self/mem"), plat::EInOutError);
+    int32_t offset = 5;
+    EXPECT_NO_THROW(EXPECT_FALSE(ProbeZipFile("/proc/self/mem", &offset)));
+    EXPECT_EQ(offset, -1);
 }
