@@ -1,33 +1,16 @@
 #include "bench_support.h"
 
+#include "tests/support/forum_copy_maker.h"
+
 #include <cstdlib>
 #include <sys/wait.h>
-#include <system_error>
-#include <unistd.h>
 
 namespace bench_support {
 
 std::filesystem::path ForumCopy(int posts, int seed)
 {
-    namespace fs = std::filesystem;
-    const fs::path base = fs::temp_directory_path() / "zelmorin-bench";
-    const fs::path dir = base / ("forum-p" + std::to_string(posts) + "-s" + std::to_string(seed));
-    if (fs::exists(dir))
-        return dir;
-    const fs::path tmp = base / (dir.filename().string() + ".tmp." + std::to_string(::getpid()));
-    fs::remove_all(tmp);
-    fs::create_directories(tmp);
-    const std::string command = "python3 '" + std::string(ZEL_SOURCE_DIR) + "/tools/make_forum.py' '" + tmp.string() +
-                                "' --posts " + std::to_string(posts) + " --seed " + std::to_string(seed);
-    if (Run(command) != 0) {
-        fs::remove_all(tmp);
-        return {};
-    }
-    std::error_code ec;
-    fs::rename(tmp, dir, ec);
-    if (ec)
-        fs::remove_all(tmp);
-    return dir;
+    return forum_copy_maker::MakeOnce(std::filesystem::temp_directory_path() / "zelmorin-bench", ZEL_SOURCE_DIR, posts,
+                                      seed);
 }
 
 int Run(const std::string& command)

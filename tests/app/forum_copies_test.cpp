@@ -58,6 +58,27 @@ private:
     fs::path saved_;
 };
 
+struct Scanned
+{
+    std::string label3, label4;
+    app::TForumState state;
+};
+
+// Both range scans of one forum folder, run in the start folder dir.
+Scanned ScanForum(const fs::path& dir, const std::string& forum)
+{
+    InFolder in(dir);
+    Scanned out;
+    out.state.CurrentForum = forum;
+    out.state.ArchivePageMin = out.state.ArchivePageMax = 77;
+    HeadlessForumView view;
+    app::ScanArchivePages(out.state, view);
+    app::ScanPostRange(out.state, view);
+    out.label3 = view.label3;
+    out.label4 = view.label4;
+    return out;
+}
+
 // Writes an archive with Info-ZIP zip holding one small file per name (names may contain folders).
 void InfoZip(const fs::path& zip, const std::vector<std::string>& names)
 {
@@ -162,7 +183,6 @@ TEST(ForumCopies, RangesOfTheGeneratedForums)
 {
     const fs::path dir = ForumCopy();
     ASSERT_FALSE(dir.empty());
-    InFolder in(dir);
     struct Case
     {
         const char* forum;
@@ -177,16 +197,11 @@ TEST(ForumCopies, RangesOfTheGeneratedForums)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.forum);
-        app::TForumState state;
-        state.CurrentForum = c.forum;
-        state.ArchivePageMin = state.ArchivePageMax = 77;
-        HeadlessForumView view;
-        app::ScanArchivePages(state, view);
-        app::ScanPostRange(state, view);
-        EXPECT_EQ(view.label3, c.pages);
-        EXPECT_EQ(view.label4, c.posts);
-        EXPECT_EQ(state.ArchivePageMin, c.min);
-        EXPECT_EQ(state.ArchivePageMax, c.max);
+        const Scanned got = ScanForum(dir, c.forum);
+        EXPECT_EQ(got.label3, c.pages);
+        EXPECT_EQ(got.label4, c.posts);
+        EXPECT_EQ(got.state.ArchivePageMin, c.min);
+        EXPECT_EQ(got.state.ArchivePageMax, c.max);
     }
 }
 
@@ -195,8 +210,9 @@ TEST(ForumCopies, ArchivePageRangeOfInfoZipArchives)
     struct Case
     {
         const char* what;
-        std::vector<std::string> entries; // empty: no index archive at all
+        std::vector<std::string> entries; // empty: no index archive at all, or junk
         std::string label;
+        std::string junk = {}; // written as x.zip when given
     };
     const std::vector<Case> cases = {
         {"pages and decoys",
@@ -209,6 +225,7 @@ TEST(ForumCopies, ArchivePageRangeOfInfoZipArchives)
         {"blanks and hexadecimal", {"seite 4.dat", "seite$10.dat"}, "(4 .. 16)"},
         {"pages in a folder", {"sub/seite99.dat", "seite8.dat"}, "(8 .. 8)"},
         {"no index archive", {}, "(0 .. 0)"},
+        {"index archive that is no zip", {}, "(0 .. 0)", "seite1.dat seite2.dat, but no archive"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,25 +233,10 @@ TEST(ForumCopies, ArchivePageRangeOfInfoZipArchives)
         fs::create_directories(dir / "forumZ");
         if (!c.entries.empty())
             InfoZip(dir / "forumZ/x.zip", c.entries);
-        InFolder in(dir);
-        app::TForumState state;
-        state.CurrentForum = "forumZ";
-        HeadlessForumView view;
-        app::ScanArchivePages(state, view);
-        EXPECT_EQ(view.label3, c.label);
+        else if (!c.junk.empty())
+            WriteFile(dir / "forumZ/x.zip", c.junk);
+        EXPECT_EQ(ScanForum(dir, "forumZ").label3, c.label);
     }
-}
-
-TEST(ForumCopies, IndexArchiveThatIsNoZipGivesNoPages)
-{
-    const fs::path dir = FreshTempDir();
-    WriteFile(dir / "forumZ/x.zip", "seite1.dat seite2.dat, but no archive");
-    InFolder in(dir);
-    app::TForumState state;
-    state.CurrentForum = "forumZ";
-    HeadlessForumView view;
-    app::ScanArchivePages(state, view);
-    EXPECT_EQ(view.label3, "(0 .. 0)");
 }
 
 TEST(ForumCopies, PostArchiveCountsOnlyPostEntries)
@@ -329,12 +331,7 @@ TEST(ForumCopies, PostRangeFromTheLowestAndHighestArchive)
             else
                 WriteFile(copy / f.name, f.junk);
         }
-        InFolder in(dir);
-        app::TForumState state;
-        state.CurrentForum = "forumQ";
-        HeadlessForumView view;
-        app::ScanPostRange(state, view);
-        EXPECT_EQ(view.label4, c.label);
+        EXPECT_EQ(ScanForum(dir, "forumQ").label4, c.label);
     }
 }
 

@@ -1,9 +1,9 @@
+#include "support/capture.h"
 #include "support/forum_fixture.h"
 #include "support/paths.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -14,30 +14,9 @@ using namespace testing_support;
 
 namespace {
 
-std::string Capture(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
 std::vector<std::string> ZipinfoNames(const fs::path& zip)
 {
-    std::vector<std::string> names;
-    std::string all = Capture("zipinfo -1 '" + zip.string() + "'");
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t nl = all.find('\n', start);
-        names.push_back(all.substr(start, nl - start));
-        start = nl == std::string::npos ? all.size() : nl + 1;
-    }
-    return names;
+    return CaptureLines("zipinfo -1 '" + zip.string() + "'");
 }
 
 int Generate(const fs::path& dir, const std::string& options)

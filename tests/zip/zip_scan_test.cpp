@@ -2,13 +2,14 @@
 
 #include "platform/core/exceptions.h"
 
+#include "support/capture.h"
 #include "support/forum_fixture.h"
 #include "support/paths.h"
 #include "zip_builder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,19 +42,6 @@ Listing ListAll(const std::string& path)
     EXPECT_EQ(rec.DirImage, nullptr);
     EXPECT_EQ(rec.ArchiveFile, nullptr);
     ZipScanClose(rec);
-    return out;
-}
-
-std::string Capture(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
     return out;
 }
 
@@ -222,17 +210,9 @@ TEST(ZipScan, ListsArchivesOfInfoZipAndOfTheForumTool)
     ASSERT_FALSE(forum.empty());
     for (const fs::path& zip : {dir / "info.zip", forum / "forumA/x.zip", forum / "forumA/x0xxxx.zip"}) {
         SCOPED_TRACE(zip.string());
-        std::vector<std::string> want;
-        const std::string all = Capture("zipinfo -1 '" + zip.string() + "'");
-        for (size_t start = 0; start < all.size();) {
-            size_t nl = all.find('\n', start);
-            std::string name = all.substr(start, nl - start);
-            for (char& ch : name)
-                if (ch == '/')
-                    ch = '\\';
-            want.push_back(name);
-            start = nl + 1;
-        }
+        std::vector<std::string> want = CaptureLines("zipinfo -1 '" + zip.string() + "'");
+        for (auto& name : want)
+            std::replace(name.begin(), name.end(), '/', '\\');
         const Listing got = ListAll(zip.string());
         EXPECT_EQ(got.first, uzrOk);
         EXPECT_EQ(got.last, uzrNoMoreEntries);
