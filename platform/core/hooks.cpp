@@ -33,6 +33,19 @@ void ShowErrorBox(const std::string& message)
         f(message);
 }
 
+void SetClipboardText(const std::string& text)
+{
+    if (auto& f = CurrentHooks().setClipboardText)
+        f(text);
+}
+
+std::string ClipboardText()
+{
+    if (auto& f = CurrentHooks().clipboardText)
+        return f();
+    return {};
+}
+
 HookRecorder::HookRecorder() : saved_(CurrentHooks())
 {
     Hooks& h = CurrentHooks();
@@ -47,6 +60,8 @@ HookRecorder::HookRecorder() : saved_(CurrentHooks())
         return answer;
     };
     h.errorBox = [this](const std::string& message) { errors.push_back(message); };
+    h.setClipboardText = [this](const std::string& text) { clipboard = text; };
+    h.clipboardText = [this] { return clipboard; };
 }
 
 HookRecorder::~HookRecorder()
