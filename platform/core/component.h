@@ -1,9 +1,15 @@
 #pragma once
 // The class library's component: an owner frees what it owns, and owned components are found by name.
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace plat {
+
+class TComponent;
+
+// Events are std::function; "assigned" is operator bool.
+using TNotifyEvent = std::function<void(TComponent* Sender)>;
 
 class TComponent
 {

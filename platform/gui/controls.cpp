@@ -434,14 +434,14 @@ TRect TWinControl::ClientRect() const
 
 TPoint TWinControl::ClientToScreen(TPoint p) const
 {
-    const QPoint g = impl_->widget->mapToGlobal(QPoint(p.X + impl_->border, p.Y + impl_->border));
+    const QPoint g = impl_->widget->mapToGlobal(QPoint(p.X, p.Y));
     return {g.x(), g.y()};
 }
 
 TPoint TWinControl::ScreenToClient(TPoint p) const
 {
     const QPoint l = impl_->widget->mapFromGlobal(QPoint(p.X, p.Y));
-    return {l.x() - impl_->border, l.y() - impl_->border};
+    return {l.x(), l.y()};
 }
 
 bool TWinControl::Visible() const

@@ -43,11 +43,10 @@ struct TMessage
     intptr_t LParam = 0;
 };
 
-using TNotifyEvent = std::function<void(TWinControl* Sender)>;
-using TMouseEvent = std::function<void(TWinControl* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
-using TMouseMoveEvent = std::function<void(TWinControl* Sender, TShiftState Shift, int X, int Y)>;
-using TKeyEvent = std::function<void(TWinControl* Sender, int& Key, TShiftState Shift)>;
-using TKeyPressEvent = std::function<void(TWinControl* Sender, char& Key)>;
+using TMouseEvent = std::function<void(TComponent* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TComponent* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TComponent* Sender, int& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TComponent* Sender, char& Key)>;
 
 namespace detail {
 struct ControlAccess;
@@ -81,7 +80,8 @@ public:
     void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
     void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
     void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
-    // The window less its single border.
+    // The window less its single border (or the frame of Qt's own controls). Coordinates of mouse events, painting
+    // and children count from the window's outer corner all the same.
     int ClientWidth() const;
     int ClientHeight() const;
     TRect ClientRect() const;
@@ -140,8 +140,10 @@ public:
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
 
-protected:
+    // The Qt side, known only to the layer's own source files.
     struct Impl;
+
+protected:
     struct WrappedTag
     {
     };

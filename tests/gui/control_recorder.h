@@ -1,5 +1,7 @@
 #pragma once
 // A control that writes down every handler call, and a shown top-level window to put it in.
+#include "platform/core/hooks.h"
+#include "platform/gui/application.h"
 #include "platform/gui/controls.h"
 
 #include <QTest>
@@ -60,6 +62,19 @@ private:
         log.push_back(std::move(entry));
         shifts.push_back(shift);
         points.push_back({x, y});
+    }
+};
+
+// Recorders for beeps, boxes and the error box, with Qt's own message pump.
+class QtPumpRecorder : public plat::HookRecorder
+{
+public:
+    QtPumpRecorder()
+    {
+        plat::Hooks recorded = plat::CurrentHooks();
+        plat::InstallQtHooks();
+        recorded.processMessages = plat::CurrentHooks().processMessages;
+        plat::CurrentHooks() = recorded;
     }
 };
 

@@ -181,7 +181,7 @@ TEST(WinControl, PostedMessageArrivesAfterTheCurrentHandler)
 
 TEST(WinControl, ProcessMessagesDeliversPostedMessages)
 {
-    plat::InstallQtHooks();
+    testing_support::QtPumpRecorder rec;
     RecordingControl c;
     c.PostMessage(plat::WM_USER + 100, 1, 2);
     EXPECT_TRUE(c.log.empty());
