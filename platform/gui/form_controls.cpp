@@ -172,7 +172,27 @@ void ClickOnUserAction(QAbstractButton* button, std::function<void()> click)
 
 } // namespace
 
-TButton::TButton(TComponent* owner) : TWinControl(owner, WrappedTag{})
+std::string TButtonControl::Caption() const
+{
+    return ToAnsi(As<QAbstractButton>(impl_->widget)->text());
+}
+
+void TButtonControl::SetCaption(const std::string& caption)
+{
+    As<QAbstractButton>(impl_->widget)->setText(FromAnsi(caption));
+}
+
+bool TButtonControl::Checked() const
+{
+    return As<QAbstractButton>(impl_->widget)->isChecked();
+}
+
+void TButtonControl::SetChecked(bool checked)
+{
+    As<QAbstractButton>(impl_->widget)->setChecked(checked);
+}
+
+TButton::TButton(TComponent* owner) : TButtonControl(owner, WrappedTag{})
 {
     auto* button = new ControlWidget<QPushButton>(this);
     AttachWidget(button);
@@ -181,17 +201,7 @@ TButton::TButton(TComponent* owner) : TWinControl(owner, WrappedTag{})
     SetBounds(0, 0, 75, 25);
 }
 
-std::string TButton::Caption() const
-{
-    return ToAnsi(As<QPushButton>(impl_->widget)->text());
-}
-
-void TButton::SetCaption(const std::string& caption)
-{
-    As<QPushButton>(impl_->widget)->setText(FromAnsi(caption));
-}
-
-TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner, WrappedTag{})
+TCheckBox::TCheckBox(TComponent* owner) : TButtonControl(owner, WrappedTag{})
 {
     auto* box = new ControlWidget<QCheckBox>(this);
     AttachWidget(box);
@@ -200,27 +210,7 @@ TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner, WrappedTag{})
     SetBounds(0, 0, 97, 17);
 }
 
-bool TCheckBox::Checked() const
-{
-    return As<QCheckBox>(impl_->widget)->isChecked();
-}
-
-void TCheckBox::SetChecked(bool checked)
-{
-    As<QCheckBox>(impl_->widget)->setChecked(checked);
-}
-
-std::string TCheckBox::Caption() const
-{
-    return ToAnsi(As<QCheckBox>(impl_->widget)->text());
-}
-
-void TCheckBox::SetCaption(const std::string& caption)
-{
-    As<QCheckBox>(impl_->widget)->setText(FromAnsi(caption));
-}
-
-TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner, WrappedTag{})
+TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner, WrappedTag{})
 {
     auto* radio = new RadioWidget(this);
     radio->setAutoExclusive(false);
@@ -228,26 +218,6 @@ TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner, WrappedTag{})
     Prepare(*impl_, radio);
     ClickOnUserAction(radio, [this] { Click(); });
     SetBounds(0, 0, 113, 17);
-}
-
-bool TRadioButton::Checked() const
-{
-    return As<QRadioButton>(impl_->widget)->isChecked();
-}
-
-void TRadioButton::SetChecked(bool checked)
-{
-    As<QRadioButton>(impl_->widget)->setChecked(checked);
-}
-
-std::string TRadioButton::Caption() const
-{
-    return ToAnsi(As<QRadioButton>(impl_->widget)->text());
-}
-
-void TRadioButton::SetCaption(const std::string& caption)
-{
-    As<QRadioButton>(impl_->widget)->setText(FromAnsi(caption));
 }
 
 // ---- list box and drop-down list

@@ -35,36 +35,43 @@ private:
     char passwordChar_ = 0;
 };
 
-class TButton : public TWinControl
+// Button, check box and radio button share a caption over Qt's buttons.
+class TButtonControl : public TWinControl
+{
+public:
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+
+protected:
+    using TWinControl::TWinControl;
+    bool Checked() const;
+    void SetChecked(bool checked);
+};
+
+class TButton : public TButtonControl
 {
 public:
     explicit TButton(TComponent* owner = nullptr);
-    std::string Caption() const;
-    void SetCaption(const std::string& caption);
     // OnClick (inherited) on a click or the space key.
 };
 
 // Check box and radio button: OnClick when the user changes the state, not when Checked is set.
-class TCheckBox : public TWinControl
+class TCheckBox : public TButtonControl
 {
 public:
     explicit TCheckBox(TComponent* owner = nullptr);
-    bool Checked() const;
-    void SetChecked(bool checked);
-    std::string Caption() const;
-    void SetCaption(const std::string& caption);
+    using TButtonControl::Checked;
+    using TButtonControl::SetChecked;
 };
 
 // Never exclusive by itself: its container (a panel of the engine's) holds it alone, the engine's form keeps a
 // group exclusive, and a click only checks it, never unchecks.
-class TRadioButton : public TWinControl
+class TRadioButton : public TButtonControl
 {
 public:
     explicit TRadioButton(TComponent* owner = nullptr);
-    bool Checked() const;
-    void SetChecked(bool checked);
-    std::string Caption() const;
-    void SetCaption(const std::string& caption);
+    using TButtonControl::Checked;
+    using TButtonControl::SetChecked;
 };
 
 // The items of a list box or a drop-down list.

@@ -208,11 +208,15 @@ TEST(WinControl, ExceptionInHandlerReachesErrorBoxAndTheProgramGoesOn)
 
 TEST(WinControl, ControlFreedInItsOwnHandlerGoesLater)
 {
+    class SelfFreeing : public plat::TWinControl
+    {
+    protected:
+        void MouseDown(plat::TMouseButton, plat::TShiftState, int, int) override { delete this; }
+    };
     ShownHost host;
-    auto* c = new RecordingControl;
+    auto* c = new SelfFreeing;
     c->SetParent(&host.control);
     c->SetBounds(0, 0, 100, 100);
-    c->onMouseDown = [&] { delete c; };
     QTest::mousePress(WindowOf(host.control), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(WindowOf(host.control), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(host.control.ControlCount(), 0);
