@@ -14,6 +14,12 @@ void ProcessMessages()
         f();
 }
 
+void ProcessMessagesWithInput()
+{
+    if (auto& f = CurrentHooks().processMessagesWithInput)
+        f();
+}
+
 void Beep()
 {
     if (auto& f = CurrentHooks().beep)
@@ -51,6 +57,11 @@ HookRecorder::HookRecorder() : saved_(CurrentHooks())
     Hooks& h = CurrentHooks();
     h.processMessages = [this] {
         ++pumps;
+        if (onPump)
+            onPump();
+    };
+    h.processMessagesWithInput = [this] {
+        ++inputPumps;
         if (onPump)
             onPump();
     };

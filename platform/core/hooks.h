@@ -18,6 +18,8 @@ enum class MsgKind { Information, Warning, Error, Confirmation };
 struct Hooks
 {
     std::function<void()> processMessages;
+    // Pumps user input too: for the one loop whose end is a mouse release or a key (auto-scroll while selecting).
+    std::function<void()> processMessagesWithInput;
     std::function<void()> beep;
     // Returns the modal result of the button pressed.
     std::function<int(const std::string& text, const std::string& caption, MsgKind kind, unsigned buttons)> messageBox;
@@ -32,6 +34,8 @@ Hooks& CurrentHooks();
 
 // Pumps painting, timers and posted messages; user input waits.
 void ProcessMessages();
+// Pumps everything, user input included.
+void ProcessMessagesWithInput();
 void Beep();
 int MessageBox(const std::string& text, const std::string& caption, MsgKind kind, unsigned buttons);
 void ShowErrorBox(const std::string& message);
@@ -57,11 +61,12 @@ public:
     };
     int beeps = 0;
     int pumps = 0;
+    int inputPumps = 0;
     std::vector<Box> boxes;
     std::vector<std::string> errors;
     std::string clipboard;          // what the clipboard holds
     int answer = mrOk;              // what every message box answers
-    std::function<void()> onPump;   // runs inside each pump, for re-entrancy tests
+    std::function<void()> onPump;   // runs inside each pump of either kind, for re-entrancy tests
 
 private:
     Hooks saved_;

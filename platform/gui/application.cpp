@@ -60,6 +60,7 @@ void InstallQtHooks()
 {
     Hooks& h = CurrentHooks();
     h.processMessages = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    h.processMessagesWithInput = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
     h.beep = [] { QApplication::beep(); };
     h.messageBox = QtMessageBox;
     h.errorBox = [](const std::string& message) { QtMessageBox(message, "Fehler", MsgKind::Error, mbOK); };

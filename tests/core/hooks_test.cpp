@@ -13,8 +13,15 @@ TEST(Hooks, RecorderCountsAndRestores)
         EXPECT_EQ(plat::MessageBox("Sind Sie sicher?", "Ende", plat::MsgKind::Confirmation, plat::mbYes | plat::mbNo),
                   plat::mrYes);
         plat::ShowErrorBox("x");
+        int inner = 0;
+        rec.onPump = [&] { ++inner; };
+        plat::ProcessMessagesWithInput();
+        plat::SetClipboardText("http://x");
+        EXPECT_EQ(plat::ClipboardText(), "http://x");
         EXPECT_EQ(rec.beeps, 1);
         EXPECT_EQ(rec.pumps, 1);
+        EXPECT_EQ(rec.inputPumps, 1);
+        EXPECT_EQ(inner, 1);
         ASSERT_EQ(rec.boxes.size(), 1u);
         EXPECT_EQ(rec.boxes[0].text, "Sind Sie sicher?");
         EXPECT_EQ(rec.errors, std::vector<std::string>{"x"});
