@@ -64,9 +64,9 @@ public:
     int inputPumps = 0;
     std::vector<Box> boxes;
     std::vector<std::string> errors;
-    std::string clipboard;          // what the clipboard holds
-    int answer = mrOk;              // what every message box answers
-    std::function<void()> onPump;   // runs inside each pump of either kind, for re-entrancy tests
+    std::string clipboard;        // what the clipboard holds
+    int answer = mrOk;            // what every message box answers
+    std::function<void()> onPump; // runs inside each pump of either kind, for re-entrancy tests
 
 private:
     Hooks saved_;

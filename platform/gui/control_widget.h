@@ -18,7 +18,8 @@ namespace plat {
 
 // Connects painting to the canvas layer: builds a canvas over the painter, clipped to the rectangle, and calls
 // paint with it. Until one is set, the background is filled but Paint is not called.
-using CanvasBridge = std::function<void(QPainter& painter, const TRect& clip, const std::function<void(TCanvas&)>& paint)>;
+using CanvasBridge =
+    std::function<void(QPainter& painter, const TRect& clip, const std::function<void(TCanvas&)>& paint)>;
 void SetCanvasBridge(CanvasBridge bridge);
 
 // The colour a control paints with; clNone ($1FFFFFFF) gives a transparent colour.
@@ -45,8 +46,7 @@ struct ControlAccess
 
 } // namespace detail
 
-template <class Base>
-class ControlWidget : public Base, public detail::WidgetLink
+template <class Base> class ControlWidget : public Base, public detail::WidgetLink
 {
 public:
     template <class... Args>
@@ -91,13 +91,13 @@ struct TWinControl::Impl
     TCursor cursor = crDefault;
     TColor color = clBtnFace;
     bool erase = true;
-    bool ownPaint = true;       // the layer paints the widget; off for Qt's own controls
-    bool synthesizeClick = true; // Click from press and release; Qt's buttons have their own
-    QSize reported{0, 0};       // the size WMSize last saw
-    bool clickPending = false;  // a left press gave MouseDown; its release inside gives Click
-    QRegion dirty;              // invalidated since the last Update
-    int border = 0;             // single border, outside the client area
-    int frame = 0;              // bevels inside the client area, kept free of client-aligned children
+    bool ownPaint = true;                    // the layer paints the widget; off for Qt's own controls
+    bool synthesizeClick = true;             // Click from press and release; Qt's buttons have their own
+    QSize reported{0, 0};                    // the size WMSize last saw
+    bool clickPending = false;               // a left press gave MouseDown; its release inside gives Click
+    QRegion dirty;                           // invalidated since the last Update
+    int border = 0;                          // single border, outside the client area
+    int frame = 0;                           // bevels inside the client area, kept free of client-aligned children
     std::function<void(QPainter&)> decorate; // frames of panels, painted after the background
 };
 

@@ -58,10 +58,17 @@ TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 bool ButtonOf(Qt::MouseButton b, TMouseButton& out)
 {
     switch (b) {
-    case Qt::LeftButton: out = mbLeft; return true;
-    case Qt::RightButton: out = mbRight; return true;
-    case Qt::MiddleButton: out = mbMiddle; return true;
-    default: return false;
+    case Qt::LeftButton:
+        out = mbLeft;
+        return true;
+    case Qt::RightButton:
+        out = mbRight;
+        return true;
+    case Qt::MiddleButton:
+        out = mbMiddle;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -73,29 +80,50 @@ int VirtualKeyOf(int key)
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
         return VK_F1 + (key - Qt::Key_F1);
     switch (key) {
-    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Backspace:
+        return VK_BACK;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backtab:
+        return VK_TAB;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    case Qt::Key_Pause: return VK_PAUSE;
-    case Qt::Key_CapsLock: return VK_CAPITAL;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    default: return 0;
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Shift:
+        return VK_SHIFT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Alt:
+        return VK_MENU;
+    case Qt::Key_Pause:
+        return VK_PAUSE;
+    case Qt::Key_CapsLock:
+        return VK_CAPITAL;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    default:
+        return 0;
     }
 }
 
@@ -113,8 +141,11 @@ bool IsInputEvent(QEvent::Type t)
     case QEvent::MouseMove:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::Wheel: return true;
-    default: return false;
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -137,14 +168,30 @@ QColor QtColor(TColor color)
     if (color & 0x80000000) {
         // The classic scheme, fixed so that pictures do not depend on the desktop.
         switch (color & 0xFF) {
-        case 5: color = 0xFFFFFF; break;  // window
-        case 6: color = 0x000000; break;  // window frame
-        case 8: color = 0x000000; break;  // window text
-        case 15: color = 0xC0C0C0; break; // button face
-        case 16: color = 0x808080; break; // button shadow
-        case 18: color = 0x000000; break; // button text
-        case 20: color = 0xFFFFFF; break; // button highlight
-        default: color = 0xC0C0C0; break;
+        case 5:
+            color = 0xFFFFFF;
+            break; // window
+        case 6:
+            color = 0x000000;
+            break; // window frame
+        case 8:
+            color = 0x000000;
+            break; // window text
+        case 15:
+            color = 0xC0C0C0;
+            break; // button face
+        case 16:
+            color = 0x808080;
+            break; // button shadow
+        case 18:
+            color = 0x000000;
+            break; // button text
+        case 20:
+            color = 0xFFFFFF;
+            break; // button highlight
+        default:
+            color = 0xC0C0C0;
+            break;
         }
     }
     color &= 0x00FFFFFF; // the palette flag means nothing at 24 bits
@@ -268,7 +315,8 @@ void ControlAccess::After(TWinControl& c, QWidget& w, QEvent* e)
 {
     TWinControl::Impl& d = *c.impl_;
     if (IsInputEvent(e->type())) {
-        // Keys, clicks and wheel turns end at the control that got them, as window messages do.
+        // Keys, clicks, wheel turns and context-menu requests end at the control that got them, as window messages
+        // do; a right click reaches the engine as MouseUp.
         e->accept();
         return;
     }
@@ -287,7 +335,8 @@ void ControlAccess::After(TWinControl& c, QWidget& w, QEvent* e)
         if (CountsForFocus(static_cast<QFocusEvent*>(e)))
             Guard([&] { c.DoExit(); });
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -27,19 +27,44 @@ bool BuiltInShape(TCursor cursor, Qt::CursorShape& shape)
 {
     switch (cursor) {
     case crDefault:
-    case crArrow: shape = Qt::ArrowCursor; return true;
-    case crNone: shape = Qt::BlankCursor; return true;
-    case crCross: shape = Qt::CrossCursor; return true;
-    case crIBeam: shape = Qt::IBeamCursor; return true;
-    case crSizeNS: shape = Qt::SizeVerCursor; return true;
-    case crSizeWE: shape = Qt::SizeHorCursor; return true;
-    case crUpArrow: shape = Qt::UpArrowCursor; return true;
-    case crHourGlass: shape = Qt::WaitCursor; return true;
-    case crHSplit: shape = Qt::SplitHCursor; return true;
-    case crVSplit: shape = Qt::SplitVCursor; return true;
-    case crNo: shape = Qt::ForbiddenCursor; return true;
-    case crHandPoint: shape = Qt::PointingHandCursor; return true;
-    default: return false;
+    case crArrow:
+        shape = Qt::ArrowCursor;
+        return true;
+    case crNone:
+        shape = Qt::BlankCursor;
+        return true;
+    case crCross:
+        shape = Qt::CrossCursor;
+        return true;
+    case crIBeam:
+        shape = Qt::IBeamCursor;
+        return true;
+    case crSizeNS:
+        shape = Qt::SizeVerCursor;
+        return true;
+    case crSizeWE:
+        shape = Qt::SizeHorCursor;
+        return true;
+    case crUpArrow:
+        shape = Qt::UpArrowCursor;
+        return true;
+    case crHourGlass:
+        shape = Qt::WaitCursor;
+        return true;
+    case crHSplit:
+        shape = Qt::SplitHCursor;
+        return true;
+    case crVSplit:
+        shape = Qt::SplitVCursor;
+        return true;
+    case crNo:
+        shape = Qt::ForbiddenCursor;
+        return true;
+    case crHandPoint:
+        shape = Qt::PointingHandCursor;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -76,9 +101,15 @@ void RegisterCursor(TCursor slot, CursorArt art)
     if (slot <= 0)
         return;
     switch (art) {
-    case CursorArt::PanUpDown: Slots()[slot] = PanCursor(true, true); break;
-    case CursorArt::PanUpOnly: Slots()[slot] = PanCursor(true, false); break;
-    case CursorArt::PanDownOnly: Slots()[slot] = PanCursor(false, true); break;
+    case CursorArt::PanUpDown:
+        Slots()[slot] = PanCursor(true, true);
+        break;
+    case CursorArt::PanUpOnly:
+        Slots()[slot] = PanCursor(true, false);
+        break;
+    case CursorArt::PanDownOnly:
+        Slots()[slot] = PanCursor(false, true);
+        break;
     }
 }
 

@@ -51,8 +51,7 @@ protected:
     void nextCheckState() override { setChecked(true); }
 };
 
-template <class W>
-W* As(QWidget* w)
+template <class W> W* As(QWidget* w)
 {
     return static_cast<W*>(w);
 }
@@ -315,8 +314,7 @@ void TListBox::SetItemIndex(int index)
             list->clearSelection();
     } else {
         // With multiple selection the current item is only the caret; the selection stays.
-        list->setCurrentRow(index, multiSelect_ ? QItemSelectionModel::NoUpdate
-                                                : QItemSelectionModel::ClearAndSelect);
+        list->setCurrentRow(index, multiSelect_ ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
     }
     --quiet_;
 }

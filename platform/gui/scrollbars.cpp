@@ -25,14 +25,22 @@ int Clamp32(int64_t v)
 TScrollCode CodeOf(int action)
 {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return scLineUp;
-    case QAbstractSlider::SliderSingleStepAdd: return scLineDown;
-    case QAbstractSlider::SliderPageStepSub: return scPageUp;
-    case QAbstractSlider::SliderPageStepAdd: return scPageDown;
-    case QAbstractSlider::SliderToMinimum: return scTop;
-    case QAbstractSlider::SliderToMaximum: return scBottom;
-    case QAbstractSlider::SliderMove: return scTrack;
-    default: return scEndScroll;
+    case QAbstractSlider::SliderSingleStepSub:
+        return scLineUp;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return scLineDown;
+    case QAbstractSlider::SliderPageStepSub:
+        return scPageUp;
+    case QAbstractSlider::SliderPageStepAdd:
+        return scPageDown;
+    case QAbstractSlider::SliderToMinimum:
+        return scTop;
+    case QAbstractSlider::SliderToMaximum:
+        return scBottom;
+    case QAbstractSlider::SliderMove:
+        return scTrack;
+    default:
+        return scEndScroll;
     }
 }
 
@@ -121,15 +129,30 @@ void TScrollBar::Scroll(TScrollCode code, int trackPos)
 {
     int64_t pos = position_;
     switch (code) {
-    case scLineUp: pos -= smallChange_; break;
-    case scLineDown: pos += smallChange_; break;
-    case scPageUp: pos -= largeChange_; break;
-    case scPageDown: pos += largeChange_; break;
+    case scLineUp:
+        pos -= smallChange_;
+        break;
+    case scLineDown:
+        pos += smallChange_;
+        break;
+    case scPageUp:
+        pos -= largeChange_;
+        break;
+    case scPageDown:
+        pos += largeChange_;
+        break;
     case scPosition:
-    case scTrack: pos = trackPos; break;
-    case scTop: pos = min_; break;
-    case scBottom: pos = max_; break;
-    case scEndScroll: break;
+    case scTrack:
+        pos = trackPos;
+        break;
+    case scTop:
+        pos = min_;
+        break;
+    case scBottom:
+        pos = max_;
+        break;
+    case scEndScroll:
+        break;
     }
     int scrollPos = static_cast<int>(std::clamp<int64_t>(pos, min_, max_));
     if (OnScroll)

@@ -38,7 +38,8 @@ TEST(Hooks, RecorderCountsAndRestores)
 TEST(Exceptions, FormatMessageFillsFirstPlaceholder)
 {
     EXPECT_EQ(plat::FormatMessage(plat::msg::InvalidInteger, "12x"), "'12x' ist kein g\xFCltiger Integerwert");
-    EXPECT_EQ(plat::FormatMessage(plat::msg::ListIndexError, "5"), "Listenindex \xFC" "berschreitet das Maximum (5)");
+    EXPECT_EQ(plat::FormatMessage(plat::msg::ListIndexError, "5"), "Listenindex \xFC"
+                                                                   "berschreitet das Maximum (5)");
     EXPECT_EQ(plat::FormatMessage("no placeholder", "x"), "no placeholder");
 }
 

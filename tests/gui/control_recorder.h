@@ -35,10 +35,7 @@ protected:
             onMouseDown();
         Log("down end");
     }
-    void MouseMove(plat::TShiftState shift, int x, int y) override
-    {
-        Log("move", shift, x, y);
-    }
+    void MouseMove(plat::TShiftState shift, int x, int y) override { Log("move", shift, x, y); }
     void MouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override
     {
         Log("up " + std::to_string(button), shift, x, y);
@@ -48,10 +45,7 @@ protected:
     {
         Log("double " + std::to_string(button), shift, x, y);
     }
-    void KeyDown(int& key, plat::TShiftState shift) override
-    {
-        Log("key " + std::to_string(key), shift);
-    }
+    void KeyDown(int& key, plat::TShiftState shift) override { Log("key " + std::to_string(key), shift); }
     void DoEnter() override { Log("enter"); }
     void DoExit() override { Log("exit"); }
     void HandleMessage(plat::TMessage& m) override { Log("message " + std::to_string(m.Msg)); }

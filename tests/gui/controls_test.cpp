@@ -125,7 +125,8 @@ TEST(WinControl, ButtonsAndModifiersMakeTheShiftState)
         const size_t press = static_cast<size_t>(std::find(c.log.begin(), c.log.end(), k.down) - c.log.begin());
         ASSERT_LT(press, c.log.size());
         EXPECT_EQ(c.shifts[press], k.atPress) << k.down;
-        const size_t release = static_cast<size_t>(std::find(c.log.begin(), c.log.end(), "up " + k.down.substr(5)) - c.log.begin());
+        const size_t release =
+            static_cast<size_t>(std::find(c.log.begin(), c.log.end(), "up " + k.down.substr(5)) - c.log.begin());
         ASSERT_LT(release, c.log.size());
         EXPECT_EQ(c.shifts[release] & (plat::ssLeft | plat::ssRight | plat::ssMiddle), 0u) << "released " << k.down;
     }

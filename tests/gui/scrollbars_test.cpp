@@ -30,9 +30,9 @@ TEST(T32ScrollBar, LargestPositionIsMaxLessPagePlusOneAndFullRange)
     };
     const std::vector<Case> cases = {
         {0, 101, 0, 1000, 900, 0, true},
-        {5000, 101, 0, 1000, 900, 900, true},            // the bar clamps what it shows
+        {5000, 101, 0, 1000, 900, 900, true}, // the bar clamps what it shows
         {-3, 101, 0, 1000, 900, 0, true},
-        {0, 401, 0, 400, 0, 0, false},                   // a document shorter than the panel: nothing scrolls
+        {0, 401, 0, 400, 0, 0, false}, // a document shorter than the panel: nothing scrolls
         {0, 500, 0, 100, 0, 0, false},
         {3'000'000, 501, 0, 100'000'000, 99'999'500, 3'000'000, true}, // far beyond 16 bits
     };
