@@ -1,20 +1,10 @@
 #include "platform/core/component.h"
 
+#include "platform/core/strings.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace plat {
-
-namespace {
-
-bool SameName(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
-} // namespace
 
 TComponent::TComponent(TComponent* owner)
 {
@@ -38,7 +28,7 @@ TComponent* TComponent::FindComponent(const std::string& name) const
     if (name.empty())
         return nullptr;
     for (TComponent* c : owned_)
-        if (SameName(c->Name, name))
+        if (SameText(c->Name, name))
             return c;
     return nullptr;
 }

@@ -19,11 +19,11 @@ private:
     std::string message_;
 };
 
-#define PLAT_EXCEPTION(Name, Base)                                                                                   \
-    class Name : public Base                                                                                         \
-    {                                                                                                                \
-    public:                                                                                                          \
-        using Base::Base;                                                                                            \
+#define PLAT_EXCEPTION(Name, Base)                                                                                     \
+    class Name : public Base                                                                                           \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
     }
 
 PLAT_EXCEPTION(EConvertError, Exception);
@@ -46,11 +46,13 @@ public:
 // The class library's built-in German messages that our code raises, as windows-1252 bytes.
 namespace msg {
 inline constexpr std::string_view InvalidInteger = "'%s' ist kein g\xFCltiger Integerwert";
-inline constexpr std::string_view FOpenError = "Datei %s kann nicht ge\xF6" "ffnet werden";
+inline constexpr std::string_view FOpenError = "Datei %s kann nicht ge\xF6"
+                                               "ffnet werden";
 inline constexpr std::string_view FCreateError = "Datei %s kann nicht erstellt werden";
 inline constexpr std::string_view ReadError = "Stream-Lesefehler";
 inline constexpr std::string_view WriteError = "Stream-Schreibfehler";
-inline constexpr std::string_view ListIndexError = "Listenindex \xFC" "berschreitet das Maximum (%d)";
+inline constexpr std::string_view ListIndexError = "Listenindex \xFC"
+                                                   "berschreitet das Maximum (%d)";
 inline constexpr std::string_view DuplicateString = "Stringliste erlaubt keine Duplikate";
 inline constexpr std::string_view SortedListError = "Operation bei sortierten Stringlisten nicht erlaubt";
 inline constexpr std::string_view OutOfMemory = "Zu wenig Arbeitsspeicher";

@@ -8,8 +8,7 @@ namespace plat {
 // Returns false when fn raised.
 bool Guarded(const std::function<void()>& fn) noexcept;
 
-template <class F>
-bool Guard(F&& fn) noexcept
+template <class F> bool Guard(F&& fn) noexcept
 {
     return Guarded(std::function<void()>(std::forward<F>(fn)));
 }
