@@ -90,6 +90,7 @@ struct TWinControl::Impl
     TAlign align = alNone;
     TCursor cursor = crDefault;
     TColor color = clBtnFace;
+    bool parentColor = false;
     bool erase = true;
     bool ownPaint = true;                    // the layer paints the widget; off for Qt's own controls
     bool synthesizeClick = true;             // Click from press and release; Qt's buttons have their own

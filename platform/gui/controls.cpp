@@ -211,7 +211,7 @@ Step ControlAccess::Before(TWinControl& c, QWidget& w, QEvent* e)
         const QRect clip = static_cast<QPaintEvent*>(e)->rect();
         QPainter painter(&w);
         if (d.erase)
-            painter.fillRect(clip, QtColor(d.color));
+            painter.fillRect(clip, QtColor(c.Color()));
         if (d.decorate)
             Guard([&] { d.decorate(painter); });
         if (Bridge()) {
@@ -408,6 +408,8 @@ void TWinControl::SetParent(TWinControl* parent)
         impl_->widget->show();
     if (parent && impl_->align != alNone)
         parent->Realign();
+    if (impl_->parentColor)
+        ColorChanged();
 }
 
 int TWinControl::ControlCount() const
@@ -590,15 +592,37 @@ void TWinControl::SetCursor(TCursor cursor)
 
 TColor TWinControl::Color() const
 {
+    if (impl_->parentColor && impl_->parent)
+        return impl_->parent->Color();
     return impl_->color;
 }
 
 void TWinControl::SetColor(TColor color)
 {
+    impl_->parentColor = false;
     if (color == impl_->color)
         return;
     impl_->color = color;
+    ColorChanged();
+}
+
+bool TWinControl::ParentColor() const
+{
+    return impl_->parentColor;
+}
+
+void TWinControl::SetParentColor(bool parentColor)
+{
+    impl_->parentColor = parentColor;
+    ColorChanged();
+}
+
+void TWinControl::ColorChanged()
+{
     Invalidate();
+    for (TWinControl* child : impl_->children)
+        if (child->impl_->parentColor)
+            child->ColorChanged();
 }
 
 void TWinControl::Invalidate()

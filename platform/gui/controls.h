@@ -111,8 +111,11 @@ public:
 
     TCursor Cursor() const;
     void SetCursor(TCursor cursor);
+    // With ParentColor the control shows its parent's colour and follows its changes; setting Color ends that.
     TColor Color() const;
     void SetColor(TColor color);
+    bool ParentColor() const;
+    void SetParentColor(bool parentColor);
 
     void Invalidate();
     void InvalidateRect(const TRect& rect);
@@ -183,6 +186,7 @@ protected:
 
 private:
     friend struct detail::ControlAccess;
+    void ColorChanged();
 };
 
 } // namespace plat

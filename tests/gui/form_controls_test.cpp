@@ -23,7 +23,14 @@ TEST(FormControls, PageDownInAnEditDoesNotReachItsParent)
     edit.SetBounds(10, 10, 120, 20);
     std::vector<int> keys;
     edit.OnKeyDown = [&](plat::TComponent*, int& key, plat::TShiftState) { keys.push_back(key); };
+    int enters = 0, exits = 0;
+    edit.OnEnter = [&](plat::TComponent*) { ++enters; };
+    edit.OnExit = [&](plat::TComponent*) { ++exits; };
     edit.SetFocus();
+    EXPECT_EQ(enters, 1);
+    QFocusEvent toPopup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(edit.Widget(), &toPopup);
+    EXPECT_EQ(exits, 0) << "a pop-up menu is no exit";
     for (Qt::Key k : {Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Up, Qt::Key_F5})
         QTest::keyClick(edit.Widget(), k);
     QTest::mouseClick(edit.Widget(), Qt::LeftButton);

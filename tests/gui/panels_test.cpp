@@ -55,3 +55,22 @@ TEST(Panel, LoweredBevelShadesTopLeftAndKeepsClientChildrenInside)
     frame.SetBevelOuter(plat::bvNone);
     EXPECT_EQ(inner.BoundsRect(), plat::Bounds(0, 0, 60, 40));
 }
+
+TEST(Panel, ParentColourFollowsTheParentUntilAColourIsSet)
+{
+    ShownHost host;
+    plat::TPanel viewer, paintPanel;
+    viewer.SetParent(&host.control);
+    viewer.SetBounds(0, 0, 50, 50);
+    paintPanel.SetParent(&viewer);
+    paintPanel.SetBevelOuter(plat::bvNone);
+    paintPanel.SetBounds(1, 1, 40, 40);
+    paintPanel.SetParentColor(true);
+    viewer.SetColor(0x00FFFF); // yellow, as a page background would set it
+    EXPECT_EQ(paintPanel.Color(), 0x00FFFFu);
+    EXPECT_EQ(Picture(paintPanel).pixelColor(5, 5), QColor(255, 255, 0));
+    paintPanel.SetColor(plat::clWhite);
+    viewer.SetColor(0x0000FF);
+    EXPECT_FALSE(paintPanel.ParentColor());
+    EXPECT_EQ(Picture(paintPanel).pixelColor(5, 5), QColor(255, 255, 255));
+}
