@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QEvent>
+#include <QImage>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -16,10 +17,11 @@ class QPainter;
 
 namespace plat {
 
-// Connects painting to the canvas layer: builds a canvas over the painter, clipped to the rectangle, and calls
-// paint with it. Until one is set, the background is filled but Paint is not called.
+// Connects painting to the canvas layer: builds a canvas on the control's picture (RGB32, the control's size, the
+// background and frames already drawn inside the clip), clipped to the rectangle, and calls paint with it. Until
+// one is set, the background and frames are drawn but Paint is not called.
 using CanvasBridge =
-    std::function<void(QPainter& painter, const TRect& clip, const std::function<void(TCanvas&)>& paint)>;
+    std::function<void(QImage& surface, const TRect& clip, const std::function<void(TCanvas&)>& paint)>;
 void SetCanvasBridge(CanvasBridge bridge);
 
 // The colour a control paints with; clNone ($1FFFFFFF) gives a transparent colour.
@@ -100,6 +102,7 @@ struct TWinControl::Impl
     int border = 0;                          // single border, outside the client area
     int frame = 0;                           // bevels inside the client area, kept free of client-aligned children
     std::function<void(QPainter&)> decorate; // frames of panels, painted after the background
+    QImage surface;                          // the picture painting draws on before it is shown
 };
 
 } // namespace plat

@@ -163,40 +163,10 @@ void SetCanvasBridge(CanvasBridge bridge)
 
 QColor QtColor(TColor color)
 {
-    if (color == 0x1FFFFFFF)
+    if (color == clNone)
         return QColor(Qt::transparent);
-    if (color & 0x80000000) {
-        // The classic scheme, fixed so that pictures do not depend on the desktop.
-        switch (color & 0xFF) {
-        case 5:
-            color = 0xFFFFFF;
-            break; // window
-        case 6:
-            color = 0x000000;
-            break; // window frame
-        case 8:
-            color = 0x000000;
-            break; // window text
-        case 15:
-            color = 0xC0C0C0;
-            break; // button face
-        case 16:
-            color = 0x808080;
-            break; // button shadow
-        case 18:
-            color = 0x000000;
-            break; // button text
-        case 20:
-            color = 0xFFFFFF;
-            break; // button highlight
-        default:
-            color = 0xC0C0C0;
-            break;
-        }
-    }
-    color &= 0x00FFFFFF; // the palette flag means nothing at 24 bits
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
+    const TColor rgb = PixelColor(color);
+    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
 namespace detail {
@@ -208,16 +178,24 @@ Step ControlAccess::Before(TWinControl& c, QWidget& w, QEvent* e)
     case QEvent::Paint: {
         if (!d.ownPaint)
             return Step::Pass;
+        // Everything is drawn into the control's picture first (the canvas draws on images), then shown at once.
         const QRect clip = static_cast<QPaintEvent*>(e)->rect();
-        QPainter painter(&w);
-        if (d.erase)
-            painter.fillRect(clip, QtColor(c.Color()));
-        if (d.decorate)
-            Guard([&] { d.decorate(painter); });
+        if (d.surface.size() != w.size())
+            d.surface = QImage(w.size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&d.surface);
+            painter.setClipRect(clip);
+            if (d.erase)
+                painter.fillRect(clip, QtColor(c.Color()));
+            if (d.decorate)
+                Guard([&] { d.decorate(painter); });
+        }
         if (Bridge()) {
             const TRect r{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1};
-            Guard([&] { Bridge()(painter, r, [&](TCanvas& canvas) { c.Paint(canvas); }); });
+            Guard([&] { Bridge()(d.surface, r, [&](TCanvas& canvas) { c.Paint(canvas); }); });
         }
+        QPainter screen(&w);
+        screen.drawImage(clip.topLeft(), d.surface, clip);
         return Step::Consumed;
     }
     case QEvent::MouseButtonPress: {

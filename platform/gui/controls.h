@@ -3,6 +3,7 @@
 // overrides the handlers; the Qt widget behind it stays in the source file.
 #include "platform/core/component.h"
 #include "platform/core/geometry.h"
+#include "platform/gui/colors.h"
 #include "platform/gui/cursors.h"
 #include "platform/gui/keys.h"
 
@@ -17,19 +18,6 @@ namespace plat {
 
 class TCanvas;
 class TWinControl;
-
-// $00BBGGRR; system colours carry the flag $80000000 with the colour index (clBtnFace = $8000000F).
-using TColor = uint32_t;
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clWhite = 0xFFFFFF;
-inline constexpr TColor clWindowText = 0x80000008;
-inline constexpr TColor clWindow = 0x80000005;
-inline constexpr TColor clWindowFrame = 0x80000006;
-inline constexpr TColor clBtnFace = 0x8000000F;
-inline constexpr TColor clBtnShadow = 0x80000010;
-inline constexpr TColor clBtnText = 0x80000012;
-inline constexpr TColor clBtnHighlight = 0x80000014;
-inline constexpr TColor clNone = 0x1FFFFFFF;
 
 enum TAlign { alNone, alClient };
 

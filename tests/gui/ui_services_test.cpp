@@ -133,9 +133,11 @@ TEST(CanvasBridge, PaintGetsTheClipOfEachPaintAfterTheBackground)
     c.SetBounds(0, 0, 80, 60);
     c.SetColor(0x00FF00);
     std::vector<plat::TRect> clips;
-    plat::SetCanvasBridge([&](QPainter& painter, const plat::TRect& clip, const std::function<void(plat::TCanvas&)>&) {
+    plat::SetCanvasBridge([&](QImage& surface, const plat::TRect& clip, const std::function<void(plat::TCanvas&)>&) {
         clips.push_back(clip);
-        painter.fillRect(QRect(clip.Left, clip.Top, 1, 1), Qt::red);
+        EXPECT_EQ(surface.size(), QSize(80, 60));
+        EXPECT_EQ(surface.pixelColor(clip.Left, clip.Top), QColor(0, 255, 0)) << "the background comes first";
+        surface.setPixelColor(clip.Left, clip.Top, Qt::red);
     });
     QImage picture(80, 60, QImage::Format_RGB32);
     picture.fill(Qt::black);
@@ -144,7 +146,7 @@ TEST(CanvasBridge, PaintGetsTheClipOfEachPaintAfterTheBackground)
     ASSERT_EQ(clips.size(), 1u);
     EXPECT_EQ(clips[0], plat::Bounds(10, 5, 20, 15));
     // The picture holds the region from its corner on.
-    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::red)) << "the bridge paints after the background";
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::red)) << "what the bridge drew is shown";
     EXPECT_EQ(picture.pixelColor(19, 14), QColor(0, 255, 0));
     EXPECT_EQ(picture.pixelColor(20, 15), QColor(Qt::black)) << "nothing outside the clip";
 }
