@@ -8,44 +8,78 @@
 
 using namespace html;
 
-TEST(HtmlSymbols, NameLookupsGiveTheFixedNumbers)
+TEST(HtmlSymbols, SymbolsNameTheirTags)
 {
     struct Case
     {
-        const char* what;
-        int got;
+        int symbol;
+        bool end;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {15, false, "h"},    {187, false, ""},     {70, false, ""},  {114, false, "selected"},
+        {72, false, "link"}, {56, false, "img"},   {5, true, "p"},   {39, true, ""},
+        {69, true, ""},      {184, true, "style"}, {33, true, "tt"}, {0, true, ""},
+    };
+    for (const Case& c : cases) {
+        const auto sy = static_cast<THtmlSymbol>(c.symbol);
+        EXPECT_EQ(c.end ? TagNameOfEndSymbol(sy) : TagNameOfSymbol(sy), c.want) << c.symbol << (c.end ? " end" : "");
+    }
+}
+
+TEST(HtmlSymbols, NamesGiveTheFixedNumbers)
+{
+    enum Lookup { StartTag, EndTag, Attribute, EndOf };
+    struct Case
+    {
+        Lookup lookup;
+        const char* name; // for EndOf: the start symbol in decimal
         int want;
     };
     const std::vector<Case> cases = {
-        {"TagNameOfSymbol(15) is h", TagNameOfSymbol(THtmlSymbol(15)) == "h", 1},
-        {"TagNameOfSymbol(187) empty", TagNameOfSymbol(THtmlSymbol(187)).empty(), 1},
-        {"TagNameOfSymbol(70) empty", TagNameOfSymbol(THtmlSymbol(70)).empty(), 1},
-        {"TagNameOfSymbol(114) is selected", TagNameOfSymbol(THtmlSymbol(114)) == "selected", 1},
-        {"TagNameOfSymbol(72) is link", TagNameOfSymbol(THtmlSymbol(72)) == "link", 1},
-        {"TagNameOfEndSymbol(5) is p", TagNameOfEndSymbol(THtmlSymbol(5)) == "p", 1},
-        {"TagNameOfEndSymbol(39) empty", TagNameOfEndSymbol(THtmlSymbol(39)).empty(), 1},
-        {"TagNameOfEndSymbol(69) empty", TagNameOfEndSymbol(THtmlSymbol(69)).empty(), 1},
-        {"TagNameOfEndSymbol(184) is style", TagNameOfEndSymbol(THtmlSymbol(184)) == "style", 1},
-        {"EndSymbolOf(37)", EndSymbolOf(THtmlSymbol(37)), 38},
-        {"EndSymbolOf(46)", EndSymbolOf(THtmlSymbol(46)), 47},
-        {"EndSymbolOf(50)", EndSymbolOf(THtmlSymbol(50)), 51},
-        {"EndSymbolOf(14) none", EndSymbolOf(THtmlSymbol(14)), 0},
-        {"BR start", TagSymbolOfName("BR", false), 14},
-        {"BR end", TagSymbolOfName("BR", true), 69},
-        {"IMG end", TagSymbolOfName("IMG", true), 69},
-        {"IMG start", TagSymbolOfName("IMG", false), 56},
-        {"TT end", TagSymbolOfName("TT", true), 33},
-        {"lower-case name is not upper-cased here", TagSymbolOfName("br", false), 69},
-        {"unknown tag", TagSymbolOfName("BLINK", false), 69},
-        {"prefix of a tag name", TagSymbolOfName("TABL", false), 69},
-        {"attribute VALUE", AttributeSymbolOfName("VALUE"), 95},
-        {"attribute TITLE", AttributeSymbolOfName("TITLE"), 1},
-        {"attribute ONCHANGE", AttributeSymbolOfName("ONCHANGE"), 197},
-        {"attribute BORDERCOLORDARK", AttributeSymbolOfName("BORDERCOLORDARK"), 192},
-        {"unknown attribute", AttributeSymbolOfName("DATA-X"), 59},
+        {EndOf, "37", 38},
+        {EndOf, "46", 47},
+        {EndOf, "50", 51},
+        {EndOf, "52", 53},
+        {EndOf, "14", 0}, // no end symbol
+        {StartTag, "BR", 14},
+        {EndTag, "BR", 69},
+        {EndTag, "IMG", 69},
+        {StartTag, "IMG", 56},
+        {EndTag, "TT", 33},
+        {StartTag, "br", 69}, // the reader upper-cases before the lookup
+        {StartTag, "BLINK", 69},
+        {StartTag, "TABL", 69},
+        {EndTag, "LINK", 69},
+        {StartTag, "LINK", 72},
+        {Attribute, "LINK", 72},
+        {Attribute, "TEXT", 70},
+        {Attribute, "VALUE", 95},
+        {Attribute, "TITLE", 1},
+        {Attribute, "HTTP-EQUIV", 171},
+        {Attribute, "ONCHANGE", 197},
+        {Attribute, "BORDERCOLORDARK", 192},
+        {Attribute, "DATA-X", 59},
+        {Attribute, "", 59},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.got, c.want) << c.what;
+    for (const Case& c : cases) {
+        int got = -1;
+        switch (c.lookup) {
+        case StartTag:
+            got = TagSymbolOfName(c.name, false);
+            break;
+        case EndTag:
+            got = TagSymbolOfName(c.name, true);
+            break;
+        case Attribute:
+            got = AttributeSymbolOfName(c.name);
+            break;
+        case EndOf:
+            got = EndSymbolOf(static_cast<THtmlSymbol>(std::stoi(c.name)));
+            break;
+        }
+        EXPECT_EQ(got, c.want) << c.lookup << " " << c.name;
+    }
 }
 
 TEST(HtmlSymbols, EveryTagRowRoundTripsThroughItsName)
