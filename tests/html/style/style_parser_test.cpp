@@ -80,8 +80,7 @@ TEST(StyleSheet, CommentWrapperInStyleElementLeavesEndTagToCaller)
 
 TEST(StyleSheet, EmptyStyleElementKeepsItsEndTagAndTheTextAfterIt)
 {
-    for (std::string_view text : {"</style>after", "  </STYLE>after"})
-    {
+    for (std::string_view text : {"</style>after", "  </STYLE>after"}) {
         const Sheet sheet = Read(text, {}, '>');
         EXPECT_EQ(sheet.Styles->Count(), 0) << text;
         EXPECT_EQ(sheet.EndCh, '<') << text;
@@ -125,7 +124,8 @@ TEST(StyleSheet, SlashWithoutStarStaysInValue)
 
 TEST(StyleSheet, AtRuleEndsAtFirstClosingBraceOfNestedRule)
 {
-    const Sheet sheet = Read("@import url(x.css);\n@media print { p { color: red } } h1 { color: blue } h2 { color: green }");
+    const Sheet sheet =
+        Read("@import url(x.css);\n@media print { p { color: red } } h1 { color: blue } h2 { color: green }");
     // The "}" left over from the at-rule becomes an empty selector that swallows "h1".
     EXPECT_EQ(Keys(sheet), (std::vector<std::string>{"", "h2"}));
     ExpectValues(sheet, {{"", "color", Blue}, {"h2", "color", Green}}, "at-rule");
@@ -167,42 +167,65 @@ TEST(StyleSheet, ShorthandsExpandToLonghands)
     };
     const std::vector<Case> cases = {
         {"margin: 1px 2px 3px",
-         {{"p", "margin-top", "1px"}, {"p", "margin-right", "2px"}, {"p", "margin-bottom", "3px"},
+         {{"p", "margin-top", "1px"},
+          {"p", "margin-right", "2px"},
+          {"p", "margin-bottom", "3px"},
           {"p", "margin-left", "2px"}}},
         {"padding: 4px",
-         {{"p", "padding-top", "4px"}, {"p", "padding-right", "4px"}, {"p", "padding-bottom", "4px"},
+         {{"p", "padding-top", "4px"},
+          {"p", "padding-right", "4px"},
+          {"p", "padding-bottom", "4px"},
           {"p", "padding-left", "4px"}}},
         {"border-width: 1px 2px",
-         {{"p", "border-top-width", "1px"}, {"p", "border-bottom-width", "1px"}, {"p", "border-right-width", "2px"},
+         {{"p", "border-top-width", "1px"},
+          {"p", "border-bottom-width", "1px"},
+          {"p", "border-right-width", "2px"},
           {"p", "border-left-width", "2px"}}},
         {"margin: 1px 2px 3px 4px",
-         {{"p", "margin-top", "1px"}, {"p", "margin-right", "2px"}, {"p", "margin-bottom", "3px"},
+         {{"p", "margin-top", "1px"},
+          {"p", "margin-right", "2px"},
+          {"p", "margin-bottom", "3px"},
           {"p", "margin-left", "4px"}}},
         {"font: italic bold 12px/14px 'Times New Roman', serif",
-         {{"p", "font-style", "italic"}, {"p", "font-weight", "bold"}, {"p", "font-size", "12px"},
-          {"p", "line-height", "14px"}, {"p", "font-family", "'times new roman',serif"}}},
-        {"font: normal x-large arial", {{"p", "font-weight", "normal"}, {"p", "font-size", "x-large"},
-                                         {"p", "font-family", "arial"}, {"p", "font-style", StyleValue()}}},
+         {{"p", "font-style", "italic"},
+          {"p", "font-weight", "bold"},
+          {"p", "font-size", "12px"},
+          {"p", "line-height", "14px"},
+          {"p", "font-family", "'times new roman',serif"}}},
+        {"font: normal x-large arial",
+         {{"p", "font-weight", "normal"},
+          {"p", "font-size", "x-large"},
+          {"p", "font-family", "arial"},
+          {"p", "font-style", StyleValue()}}},
         {"border: 1px solid #ff0000",
-         {{"p", "border-color", int32_t(0x020000FF)}, {"p", "border-style", "solid"},
-          {"p", "border-top-style", "solid"}, {"p", "border-left-style", "solid"}, {"p", "border-top-width", "1px"},
-          {"p", "border-right-width", "1px"}, {"p", "border-bottom-width", "1px"}, {"p", "border-left-width", "1px"}}},
-        {"border-top: thin dashed", {{"p", "border-top-width", "thin"}, {"p", "border-top-style", "dashed"},
-                                     {"p", "border-bottom-width", NotGiven}}},
-        {"border-left: rgb(0, 0, 255) 2px", {{"p", "border-color", int32_t(0x02FF0000)},
-                                              {"p", "border-left-width", "2px"}}},
+         {{"p", "border-color", int32_t(0x020000FF)},
+          {"p", "border-style", "solid"},
+          {"p", "border-top-style", "solid"},
+          {"p", "border-left-style", "solid"},
+          {"p", "border-top-width", "1px"},
+          {"p", "border-right-width", "1px"},
+          {"p", "border-bottom-width", "1px"},
+          {"p", "border-left-width", "1px"}}},
+        {"border-top: thin dashed",
+         {{"p", "border-top-width", "thin"},
+          {"p", "border-top-style", "dashed"},
+          {"p", "border-bottom-width", NotGiven}}},
+        {"border-left: rgb(0, 0, 255) 2px",
+         {{"p", "border-color", int32_t(0x02FF0000)}, {"p", "border-left-width", "2px"}}},
         {"background: url(bg.gif) no-repeat right top red",
-         {{"p", "background-image", "url(bg.gif)"}, {"p", "background-repeat", "no-repeat"},
-          {"p", "background-color", Red}, {"p", "background-position", "right top "}}},
+         {{"p", "background-image", "url(bg.gif)"},
+          {"p", "background-repeat", "no-repeat"},
+          {"p", "background-color", Red},
+          {"p", "background-position", "right top "}}},
         {"background: none rgb(255,0,0) left center bottom",
-         {{"p", "background-image", "none"}, {"p", "background-color", int32_t(0x020000FF)},
+         {{"p", "background-image", "none"},
+          {"p", "background-color", int32_t(0x020000FF)},
           {"p", "background-position", "center bottom "}}},
         {"list-style: square url(dot.gif)",
          {{"p", "list-style-type", "square"}, {"p", "list-style-image", "url(dot.gif)"}}},
         {"list-style: disc inside", {{"p", "list-style-type", "inside"}}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const Sheet sheet = Read("p { " + std::string(c.Declaration) + " }");
         ExpectValues(sheet, c.Values, c.Declaration);
     }
@@ -218,19 +241,16 @@ TEST(StyleSheet, UrlsResolveAgainstFolderOrUrlBase)
         std::string_view Expected;
     };
     const std::vector<Case> cases = {
-        {"c:\\site\\", "background: url(bg.gif) no-repeat right top red", "background-image",
-         "url(c:\\site\\bg.gif)"},
+        {"c:\\site\\", "background: url(bg.gif) no-repeat right top red", "background-image", "url(c:\\site\\bg.gif)"},
         {"c:\\site\\", "background-image: url('img/a.gif')", "background-image", "url(c:\\site\\img\\a.gif)"},
         {"c:\\site\\", "background-image: url(d:\\pics\\a.gif)", "background-image", "url(d:\\pics\\a.gif)"},
         {"c:\\site\\", "background-image: url(\\\\server\\a.gif)", "background-image", "url(\\\\server\\a.gif)"},
         {"c:\\site\\", "list-style: url(dot.gif)", "list-style-image", "url(c:\\site\\dot.gif)"},
-        {"http://host/css/", "background-image: url(../img/a.gif)", "background-image",
-         "url(http://host/img/a.gif)"},
+        {"http://host/css/", "background-image: url(../img/a.gif)", "background-image", "url(http://host/img/a.gif)"},
         {"http://host/css/", "background: url(http://other/b.gif)", "background-image", "url(http://other/b.gif)"},
         {"", "background-image: url(a.gif)", "background-image", "url(a.gif)"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const Sheet sheet = Read("p { " + std::string(c.Declaration) + " }", c.Base);
         EXPECT_EQ(ValueOf(sheet, "p", c.Property), StyleValue(c.Expected)) << c.Declaration;
     }
@@ -250,14 +270,9 @@ TEST(StyleSheet, SelectorKeyListsAncestorsNearestFirst)
         std::string_view Key;
     };
     const std::vector<Case> cases = {
-        {"p", "p"},
-        {".x", ".x"},
-        {"div p", "p 110div "},
-        {"body  div   p.x", "p.x 210div body "},
-        {"", ""},
+        {"p", "p"}, {".x", ".x"}, {"div p", "p 110div "}, {"body  div   p.x", "p.x 210div body "}, {"", ""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TStyleList styles;
         std::string key;
         MakeSelectorKey(styles, c.Selector, key);

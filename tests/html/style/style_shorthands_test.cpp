@@ -27,8 +27,7 @@ TEST(StyleValueWords, SplitKeepsQuotedTextAndSplitsAtSlash)
         {"a b/c", 1, {"a", "b"}},
         {"", 6, {}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::vector<std::string> words;
         SplitStyleValue(c.Value, words, c.MaxIndex);
         EXPECT_EQ(words, c.Words) << c.Value;
@@ -50,8 +49,7 @@ TEST(StyleValueWords, FunctionValuesComeOutUrlFirstUntilAnEarlierParenthesis)
         {"rgb(1,2,3) url(c.gif)", {}, "rgb(1,2,3) url(c.gif)"},
         {"url(open", {}, "url(open"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::string value(c.Value);
         std::vector<std::string> parts;
         ExtractFunctionValues(value, parts, 6);
