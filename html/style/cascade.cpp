@@ -63,6 +63,8 @@ struct ContextKey
 ContextKey SplitContextKey(std::string_view key)
 {
     ContextKey k;
+    if (!key.empty() && key.back() == ' ')
+        key.remove_suffix(1); // the blank that ends every ancestor word
     while (!key.empty() && k.Count < MaxKeyWords)
     {
         std::string_view word = key;
@@ -82,7 +84,7 @@ ContextKey SplitContextKey(std::string_view key)
             word.remove_prefix(digits);
         }
         else if (word.empty())
-            continue; // the blank that ends the key
+            continue;
         k.Words[k.Count++] = SplitWord(word);
     }
     return k;
