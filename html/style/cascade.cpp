@@ -50,45 +50,54 @@ bool Fits(const SelectorWord& w, std::string_view tag, std::string_view cls, std
     return Fits(w.Tag, tag) && Fits(w.Class, cls) && Fits(w.Id, id) && Fits(w.Pseudo, pseudo);
 }
 
-constexpr int MaxKeyWords = 10;
-
-// A contextual key read back: the element's word, then the ancestor words nearest first. The count and
-// sequence digits that run into the first ancestor word are dropped.
-struct ContextKey
+// Reads a contextual key back word by word: the element's word, then the ancestor words nearest first. At most
+// ten words; the tenth keeps the rest. The count and sequence digits that run into the first ancestor word are
+// dropped.
+class ContextKeyWords
 {
-    std::array<SelectorWord, MaxKeyWords> Words;
-    int Count = 0;
-};
-
-ContextKey SplitContextKey(std::string_view key)
-{
-    ContextKey k;
-    if (!key.empty() && key.back() == ' ')
-        key.remove_suffix(1); // the blank that ends every ancestor word
-    while (!key.empty() && k.Count < MaxKeyWords)
+public:
+    explicit ContextKeyWords(std::string_view key) : rest_(key)
     {
-        std::string_view word = key;
-        const size_t blank = key.find(' ');
-        if (blank != std::string_view::npos && k.Count < MaxKeyWords - 1)
-        {
-            word = key.substr(0, blank);
-            key.remove_prefix(blank + 1);
-        }
-        else
-            key = {};
-        if (k.Count == 1)
-        {
-            size_t digits = 0;
-            while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9')
-                ++digits;
-            word.remove_prefix(digits);
-        }
-        else if (word.empty())
-            continue;
-        k.Words[k.Count++] = SplitWord(word);
+        if (!rest_.empty() && rest_.back() == ' ')
+            rest_.remove_suffix(1); // the blank that ends every ancestor word
     }
-    return k;
-}
+
+    bool Next(SelectorWord& word)
+    {
+        static constexpr int maxWords = 10;
+        for (;;)
+        {
+            if (rest_.empty() || count_ == maxWords)
+                return false;
+            std::string_view text = rest_;
+            const size_t blank = rest_.find(' ');
+            if (blank != std::string_view::npos && count_ < maxWords - 1)
+            {
+                text = rest_.substr(0, blank);
+                rest_.remove_prefix(blank + 1);
+            }
+            else
+                rest_ = {};
+            if (count_ == 1)
+            {
+                size_t digits = 0;
+                while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+                    ++digits;
+                text.remove_prefix(digits); // may leave an empty word, which fits any level
+            }
+            else if (text.empty())
+                continue;
+            ++count_;
+            word = SplitWord(text);
+            return true;
+        }
+    }
+    bool AtEnd() const { return rest_.empty() || count_ == 10; }
+
+private:
+    std::string_view rest_;
+    int count_ = 0;
+};
 
 bool StartsWith(std::string_view s, std::string_view prefix)
 {
@@ -139,22 +148,26 @@ bool TProperties::MatchContextRule(const TStyleList& styles, int item, const TPr
                                    std::string_view tag, std::string_view cls, std::string_view id,
                                    std::string_view pseudo)
 {
-    const ContextKey key = SplitContextKey(styles.Strings(item));
-    if (key.Count == 0)
+    ContextKeyWords words(styles.Strings(item));
+    SelectorWord own;
+    if (!words.Next(own))
         return true;
-    const SelectorWord& own = key.Words[0];
     const bool goOn = own.Tag == tag || own.Class == cls || own.Pseudo == pseudo;
-    if (key.Count >= 2 && Fits(own, tag, cls, id, pseudo))
+    SelectorWord ancestor;
+    if (!words.AtEnd() && Fits(own, tag, cls, id, pseudo) && words.Next(ancestor))
     {
         // Ancestors at any depth: a level that does not fit the word is passed over. The root never takes part.
-        int word = 1;
-        for (int level = levelIndex - 1; level >= 1 && word < key.Count; --level)
+        bool fitted = false;
+        for (int level = levelIndex - 1; level >= 1; --level)
         {
             const TProperties& l = stack.LevelAt(level);
-            if (Fits(key.Words[word], l.ElementTag, l.ElementClass, l.ElementId, l.ElementPseudo))
-                ++word;
+            if (Fits(ancestor, l.ElementTag, l.ElementClass, l.ElementId, l.ElementPseudo) && !words.Next(ancestor))
+            {
+                fitted = true;
+                break;
+            }
         }
-        if (word == key.Count)
+        if (fitted)
             MergeRule(styles.Rule(item));
     }
     return goOn;
