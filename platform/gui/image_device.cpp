@@ -114,11 +114,27 @@ public:
     {
         if (box.IsEmpty() || image_.isNull())
             return;
+        // The same pixels as the elliptic region of the box: the outline is the ring between it and the region
+        // of the box shrunk by the pen width.
+        const QRegion outer(ToQRect(box), QRegion::Ellipse);
+        const int w = pen.On ? pen.Width : 0;
+        QRegion inner;
+        if (box.Width() > 2 * w && box.Height() > 2 * w)
+            inner = QRegion(QRect(box.Left + w, box.Top + w, box.Width() - 2 * w, box.Height() - 2 * w),
+                            QRegion::Ellipse);
         QPainter p(&image_);
-        Prepare(p);
-        SetPenAndBrush(p, pen, brush);
-        // Qt's outline runs through the rectangle's far edges; GDI stops one pixel inside them.
-        p.drawEllipse(QRect(box.Left, box.Top, box.Width() - 1, box.Height() - 1));
+        auto fill = [&](const QRegion& region, TColor color, TRasterMode mode) {
+            QRegion r = clip_ ? region.intersected(*clip_) : region;
+            if (r.isEmpty())
+                return;
+            p.setClipRegion(r);
+            p.setCompositionMode(CompositionOf(mode));
+            p.fillRect(r.boundingRect(), ToQColor(color));
+        };
+        if (brush.On)
+            fill(pen.On ? inner : outer, brush.Color, TRasterMode::Copy);
+        if (pen.On)
+            fill(outer.subtracted(inner), pen.Color, pen.Mode);
     }
 
     void Polygon(const std::vector<TPoint>& points, int fillMode, const TStroke& pen, const TFill& brush) override
