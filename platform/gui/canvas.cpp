@@ -436,7 +436,12 @@ void TCanvas::DrawText(int x, int y, int options, const TRect* rect, std::string
         run.SourceFont = &font_;
         run.Bytes = text;
         run.Baseline = baseline;
-        run.Color = PixelColor(font_.Color());
+        if (textColorFont_ != font_.Version())
+        {
+            textColor_ = font_.Color();
+            textColorFont_ = font_.Version();
+        }
+        run.Color = PixelColor(textColor_);
         run.Underline = (font_.Style() & fsUnderline) != 0;
         run.StrikeOut = (font_.Style() & fsStrikeOut) != 0;
         run.Width = width;
@@ -556,6 +561,14 @@ TColor SetBkColor(TCanvas& dc, TColor color)
     return old;
 }
 
+TColor SetTextColor(TCanvas& dc, TColor color)
+{
+    const TColor old = dc.textColorFont_ == dc.font_.Version() ? dc.textColor_ : dc.font_.Color();
+    dc.textColor_ = color;
+    dc.textColorFont_ = dc.font_.Version();
+    return old;
+}
+
 void SetTextJustification(TCanvas& dc, int extra, int count)
 {
     if (extra == 0 || count <= 0)
@@ -657,6 +670,18 @@ int IntersectClipRect(TCanvas& dc, int left, int top, int right, int bottom)
         dc.clip_ = r;
         dc.hasClip_ = true;
     }
+    dc.ApplyClip();
+    return dc.clip_.Kind();
+}
+
+int ExcludeClipRect(TCanvas& dc, int left, int top, int right, int bottom)
+{
+    if (!dc.hasClip_)
+    {
+        dc.clip_ = CreateRectRgnIndirect(dc.device_->Bounds());
+        dc.hasClip_ = true;
+    }
+    CombineRgn(dc.clip_, dc.clip_, CreateRectRgn(left, top, right, bottom), RGN_DIFF);
     dc.ApplyClip();
     return dc.clip_.Kind();
 }

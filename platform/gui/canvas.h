@@ -174,6 +174,8 @@ private:
     friend bool ExtTextOut(TCanvas&, int, int, int, const TRect*, std::string_view, const int*);
     friend int SelectClipRgn(TCanvas&, const TRegion*);
     friend int IntersectClipRect(TCanvas&, int, int, int, int);
+    friend int ExcludeClipRect(TCanvas&, int, int, int, int);
+    friend TColor SetTextColor(TCanvas&, TColor);
     friend class TBrush;
 
     struct Layout;
@@ -193,6 +195,9 @@ private:
     int textAlign_ = TA_TOP;
     int bkMode_ = OPAQUE;
     TColor bkColor_ = clWhite;
+    // The text colour follows the font until SetTextColor sets it; the next font change takes it back.
+    TColor textColor_ = clWindowText;
+    uint64_t textColorFont_ = ~uint64_t(0);
     int breakExtra_ = 0;
     int breakCount_ = 0;
     TRegion clip_;
@@ -208,6 +213,8 @@ int SetTextAlign(TCanvas& dc, int flags);
 int GetTextAlign(TCanvas& dc);
 int SetBkMode(TCanvas& dc, int mode);
 TColor SetBkColor(TCanvas& dc, TColor color);
+// Text colour until the font changes again (selecting a font sets its colour, as the class library does).
+TColor SetTextColor(TCanvas& dc, TColor color);
 // Spreads extra pixels over the next `count` blanks of each text call: extra / count each, one more for the first
 // extra % count of them. Extent functions count the same pixels. extra 0 turns it off.
 void SetTextJustification(TCanvas& dc, int extra, int count);
@@ -227,6 +234,7 @@ bool GetCurrentPositionEx(TCanvas& dc, TPoint& p);
 // nullptr removes the clip. Returns the kind of the new clip region.
 int SelectClipRgn(TCanvas& dc, const TRegion* region);
 int IntersectClipRect(TCanvas& dc, int left, int top, int right, int bottom);
+int ExcludeClipRect(TCanvas& dc, int left, int top, int right, int bottom);
 int GetClipBox(TCanvas& dc, TRect& box);
 bool FillRgn(TCanvas& dc, const TRegion& region, TColor brushColor);
 bool BitBlt(TCanvas& dest, int x, int y, int width, int height, TCanvas& source, int sx, int sy, unsigned rop);

@@ -4,6 +4,7 @@
 #include "platform/gui/region_qt.h"
 #include "platform/gui/screen_metrics.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPolygon>
 
@@ -159,15 +160,44 @@ public:
         const QColor color = ToQColor(run.Color);
         if (const QFont* font = QtFontOf(*run.Font))
         {
+            // Glyphs the font has go out as one run at the computed positions; characters it lacks are drawn one
+            // by one with Qt's fall-back faces, at their positions too.
+            const QRawFont* raw = QtRawFontOf(*run.Font);
+            QList<quint32> indexes;
+            if (raw)
+            {
+                const QString s = QString::fromUcs4(run.Chars.data(), static_cast<qsizetype>(run.Chars.size()));
+                indexes = raw->glyphIndexesForString(s);
+                // Characters outside the basic plane would come as two UTF-16 units; draw those one by one.
+                if (indexes.size() != static_cast<qsizetype>(run.Chars.size()))
+                    indexes.clear();
+            }
+            QList<quint32> glyphs;
+            QList<QPointF> positions;
+            glyphs.reserve(static_cast<qsizetype>(run.Chars.size()));
+            positions.reserve(static_cast<qsizetype>(run.Chars.size()));
             p.setFont(*font);
             p.setPen(color);
-            // One character at a time at the position the canvas computed, so what is painted is what is measured.
             for (size_t i = 0; i < run.Chars.size(); ++i)
             {
                 const char32_t c = run.Chars[i];
                 if (c < 0x20)
                     continue;
-                p.drawText(QPoint(run.X[i], run.Baseline), QString::fromUcs4(&c, 1));
+                if (!indexes.isEmpty() && indexes[static_cast<qsizetype>(i)] != 0)
+                {
+                    glyphs.push_back(indexes[static_cast<qsizetype>(i)]);
+                    positions.push_back(QPointF(run.X[i], run.Baseline));
+                }
+                else
+                    p.drawText(QPoint(run.X[i], run.Baseline), QString::fromUcs4(&c, 1));
+            }
+            if (!glyphs.isEmpty())
+            {
+                QGlyphRun glyphRun;
+                glyphRun.setRawFont(*raw);
+                glyphRun.setGlyphIndexes(glyphs);
+                glyphRun.setPositions(positions);
+                p.drawGlyphRun(QPointF(0, 0), glyphRun);
             }
         }
         else

@@ -258,6 +258,10 @@ TEST(CanvasPixels, SelectedClipLimitsDrawingAndFillRgnPaintsTheRegion)
     EXPECT_EQ(s.Count(clBlue), 25 + 100);
     SelectClipRgn(*s.canvas, nullptr);
     EXPECT_EQ(s.canvas->ClipRect(), (TRect{0, 0, 40, 40}));
+    ExcludeClipRect(*s.canvas, 0, 0, 39, 40);
+    s.canvas->Brush().SetColor(clYellow);
+    s.canvas->FillRect({0, 0, 40, 40});
+    EXPECT_EQ(s.Count(clYellow), 40);
 
     Surface t;
     FillRgn(*t.canvas, CreateEllipticRgn(0, 0, 20, 20), clGreen);

@@ -288,3 +288,19 @@ TEST(TextCore, FixedProviderCustomisesFontsAndReportsGdiMetrics)
     provider->SetWidth('m', 2);
     EXPECT_EQ(canvas.TextWidth("m"), 2);
 }
+
+TEST(TextCore, SetTextColorHoldsUntilTheFontChanges)
+{
+    TRecordingCanvas canvas(Widths());
+    canvas.Font().SetColor(clRed);
+    canvas.TextOut(0, 0, "a");
+    EXPECT_EQ(SetTextColor(canvas, clBlue), clRed);
+    canvas.TextOut(0, 0, "b");
+    canvas.Font().SetColor(clLime);
+    canvas.TextOut(0, 0, "c");
+    const auto calls = canvas.TextCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].Color, clRed);
+    EXPECT_EQ(calls[1].Color, clBlue);
+    EXPECT_EQ(calls[2].Color, clLime);
+}
