@@ -30,7 +30,9 @@ std::string Paragraph(int words)
 {
     std::string text;
     for (int i = 0; i < words; ++i)
-        text += i % 7 == 0 ? "Gr\xF6\xDF" "e " : "forum ";
+        text += i % 7 == 0 ? "Gr\xF6\xDF"
+                             "e "
+                           : "forum ";
     return text;
 }
 
@@ -71,8 +73,7 @@ void MeasureWithAdvanceTable(benchmark::State& state)
     canvas->Font().SetSize(10);
     const std::string text = Paragraph(200);
     std::vector<int> dx(text.size());
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         int fit = 0;
         plat::TSize size;
         plat::GetTextExtentExPoint(*canvas, text, 600, &fit, dx.data(), size);
@@ -120,8 +121,7 @@ void PaintWithQtDrawText(benchmark::State& state)
     font.SetSize(10);
     const QFont qfont = plat::MakeQFont(font);
     const QString text = QString::fromLatin1(Paragraph(40));
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         QPainter p(&image);
         p.setFont(qfont);
         p.drawText(QPoint(0, 20), text);

@@ -34,8 +34,7 @@ QFont BaseFont(const TFont& font, int pixelSize)
     q.setKerning(false);
     q.setHintingPreference(QFont::PreferFullHinting);
     q.setStyleStrategy(QFont::PreferNoShaping);
-    if (font.Pitch() == fpFixed)
-    {
+    if (font.Pitch() == fpFixed) {
         q.setFixedPitch(true);
         q.setStyleHint(QFont::Monospace, QFont::PreferNoShaping);
     }
@@ -87,8 +86,7 @@ public:
         metrics_.tmStruckOut = (font.Style() & fsStrikeOut) != 0;
         metrics_.tmCharSet = font.Charset();
         metrics_.tmFixedPitch = q.fixedPitch();
-        for (int b = 0; b < 256; ++b)
-        {
+        for (int b = 0; b < 256; ++b) {
             // A lead byte measured alone is a lone lead byte at the end of a text.
             const char byte = static_cast<char>(b);
             int len = 0;

@@ -57,8 +57,7 @@ TEST(CanvasPixels, InvertedOrEmptyRectanglesFillNothing)
 {
     Surface s;
     s.canvas->Brush().SetColor(clRed);
-    for (const TRect& r : {TRect{10, 10, 5, 20}, TRect{5, 20, 10, 10}, TRect{5, 5, 5, 10}, TRect{5, 5, 10, 5}})
-    {
+    for (const TRect& r : {TRect{10, 10, 5, 20}, TRect{5, 20, 10, 10}, TRect{5, 5, 5, 10}, TRect{5, 5, 10, 5}}) {
         s.canvas->FillRect(r);
         s.canvas->FrameRect(r);
     }
@@ -73,11 +72,10 @@ TEST(CanvasPixels, LineToLeavesOutTheEndPoint)
         TPoint inside; // a pixel the line must cover
     };
     const std::vector<Case> cases = {
-        {{2, 2}, {12, 2}, {11, 2}}, {{12, 5}, {2, 5}, {3, 5}},  {{4, 1}, {4, 20}, {4, 19}},
+        {{2, 2}, {12, 2}, {11, 2}},   {{12, 5}, {2, 5}, {3, 5}},   {{4, 1}, {4, 20}, {4, 19}},
         {{1, 1}, {11, 11}, {10, 10}}, {{20, 3}, {30, 8}, {20, 3}},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         Surface s;
         s.canvas->Pen().SetColor(clBlue);
         s.canvas->MoveTo(c.from.X, c.from.Y);
@@ -101,8 +99,14 @@ TEST(CanvasPixels, RectangleOutlinesWithThePenAndFillsWithTheBrush)
     s.canvas->Brush().SetColor(clYellow);
     s.canvas->Rectangle(10, 10, 20, 16);
     ExpectPixels(s,
-                 {{10, 10, clBlack}, {19, 10, clBlack}, {19, 15, clBlack}, {10, 15, clBlack}, {20, 12, clWhite},
-                  {15, 16, clWhite}, {11, 11, clYellow}, {18, 14, clYellow}},
+                 {{10, 10, clBlack},
+                  {19, 10, clBlack},
+                  {19, 15, clBlack},
+                  {10, 15, clBlack},
+                  {20, 12, clWhite},
+                  {15, 16, clWhite},
+                  {11, 11, clYellow},
+                  {18, 14, clYellow}},
                  "rectangle");
     // Swapped corners draw the same rectangle.
     Surface t;
@@ -131,8 +135,15 @@ TEST(CanvasPixels, InsideFramePenStaysWithinTheRectangle)
     s.canvas->Pen().SetColor(clRed);
     s.canvas->Brush().SetStyle(bsClear);
     s.canvas->Rectangle(10, 10, 20, 20);
-    ExpectPixels(s, {{10, 10, clRed}, {12, 15, clRed}, {13, 15, clWhite}, {17, 15, clRed}, {19, 19, clRed},
-                     {20, 15, clWhite}, {9, 15, clWhite}, {15, 20, clWhite}},
+    ExpectPixels(s,
+                 {{10, 10, clRed},
+                  {12, 15, clRed},
+                  {13, 15, clWhite},
+                  {17, 15, clRed},
+                  {19, 19, clRed},
+                  {20, 15, clWhite},
+                  {9, 15, clWhite},
+                  {15, 20, clWhite}},
                  "inside frame");
     EXPECT_EQ(s.Count(clRed), 100 - 16);
 }
@@ -166,12 +177,10 @@ TEST(CanvasPixels, XorPenDrawnTwiceRestores)
     const QImage before = s.image.copy();
     s.canvas->Pen().SetMode(pmXor);
     s.canvas->Pen().SetColor(clWhite);
-    for (int i = 0; i < 2; ++i)
-    {
+    for (int i = 0; i < 2; ++i) {
         s.canvas->MoveTo(0, 5);
         s.canvas->LineTo(30, 5);
-        if (i == 0)
-        {
+        if (i == 0) {
             EXPECT_EQ(s.At(3, 5), RGB(255, 0, 255));
         }
     }
@@ -211,14 +220,11 @@ TEST(CanvasPixels, RegionsNormaliseCombineAndClip)
     };
     const TRegion b = CreateRectRgn(5, 5, 15, 15);
     const std::vector<Case> cases = {
-        {RGN_AND, SIMPLEREGION, {7, 7}, {2, 2}},
-        {RGN_OR, COMPLEXREGION, {2, 2}, {20, 20}},
-        {RGN_XOR, COMPLEXREGION, {12, 12}, {7, 7}},
-        {RGN_DIFF, COMPLEXREGION, {2, 2}, {7, 7}},
+        {RGN_AND, SIMPLEREGION, {7, 7}, {2, 2}},    {RGN_OR, COMPLEXREGION, {2, 2}, {20, 20}},
+        {RGN_XOR, COMPLEXREGION, {12, 12}, {7, 7}}, {RGN_DIFF, COMPLEXREGION, {2, 2}, {7, 7}},
         {RGN_COPY, SIMPLEREGION, {7, 7}, {12, 12}},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         TRegion dest;
         EXPECT_EQ(CombineRgn(dest, a, b, c.mode), c.kind) << c.mode;
         EXPECT_TRUE(PtInRegion(dest, c.in.X, c.in.Y)) << c.mode;
@@ -279,10 +285,9 @@ TEST(CanvasPixels, SystemColoursAndFlagsResolveToPixels)
     };
     const std::vector<Case> cases = {
         {clBtnFace, 0xC0C0C0}, {clBtnShadow, 0x808080}, {clBtnHighlight, 0xFFFFFF}, {clWindowText, 0x000000},
-        {clWindow, 0xFFFFFF},  {clHighlight, 0x800000}, {0x02123456, 0x123456},    {0x00ABCDEF, 0xABCDEF},
+        {clWindow, 0xFFFFFF},  {clHighlight, 0x800000}, {0x02123456, 0x123456},     {0x00ABCDEF, 0xABCDEF},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         Surface s(4, 4);
         s.canvas->Brush().SetColor(c.color);
         s.canvas->FillRect({0, 0, 4, 4});

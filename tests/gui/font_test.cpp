@@ -14,8 +14,7 @@ TEST(Font, PointsConvertToPixelsAtNinetySixDpi)
         int points, pixels;
     };
     const std::vector<Case> cases = {{8, 11}, {10, 13}, {12, 16}, {9, 12}, {14, 19}, {24, 32}, {36, 48}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         EXPECT_EQ(PointsToPixels(c.points), c.pixels) << c.points;
         TFont font;
         font.SetSize(c.points);
@@ -42,13 +41,19 @@ TEST(Font, ReportsTheRequestedCharsetOnlyWhenItsPageDecodes)
         int requested, realised, page;
     };
     const std::vector<Case> cases = {
-        {DEFAULT_CHARSET, 0, 1252},    {ANSI_CHARSET, 0, 1252},           {SHIFTJIS_CHARSET, 128, 932},
-        {HANGEUL_CHARSET, 129, 949},   {GB2312_CHARSET, 134, 936},        {CHINESEBIG5_CHARSET, 136, 950},
-        {JOHAB_CHARSET, 130, 1361},    {RUSSIAN_CHARSET, 204, 1251},      {VIETNAMESE_CHARSET, 163, 1258},
-        {SYMBOL_CHARSET, 0, 1252},     {99, 0, 1252},
+        {DEFAULT_CHARSET, 0, 1252},
+        {ANSI_CHARSET, 0, 1252},
+        {SHIFTJIS_CHARSET, 128, 932},
+        {HANGEUL_CHARSET, 129, 949},
+        {GB2312_CHARSET, 134, 936},
+        {CHINESEBIG5_CHARSET, 136, 950},
+        {JOHAB_CHARSET, 130, 1361},
+        {RUSSIAN_CHARSET, 204, 1251},
+        {VIETNAMESE_CHARSET, 163, 1258},
+        {SYMBOL_CHARSET, 0, 1252},
+        {99, 0, 1252},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         TFont font;
         font.SetCharset(c.requested);
         EXPECT_EQ(font.Charset(), c.realised) << c.requested;
@@ -100,15 +105,10 @@ TEST(FontFaces, WindowsFacesResolveToTheTableAndCountAsInstalled)
         const char* face;
     };
     const std::vector<Case> cases = {
-        {"Times New Roman", "Liberation Serif"},
-        {"Arial", "Liberation Sans"},
-        {"Courier New", "Liberation Mono"},
-        {"MS Sans Serif", "Liberation Sans"},
-        {"arial", "Liberation Sans"},
-        {"COURIER NEW", "Liberation Mono"},
+        {"Times New Roman", "Liberation Serif"}, {"Arial", "Liberation Sans"}, {"Courier New", "Liberation Mono"},
+        {"MS Sans Serif", "Liberation Sans"},    {"arial", "Liberation Sans"}, {"COURIER NEW", "Liberation Mono"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         EXPECT_EQ(MapFaceName(c.name), c.face) << c.name;
         EXPECT_TRUE(IsFontInstalled(c.name)) << c.name;
         EXPECT_TRUE(IsFontInstalled(c.face)) << c.face; // the faces themselves come from the project's font list

@@ -50,16 +50,14 @@ const std::string Sample = "The quick brown fox, jumps over: the lazy dog 012345
 TEST(QtText, ExtentOfAStringIsTheSumOverAnySplit)
 {
     ImageCanvas ic;
-    for (const auto& c : LiberationCases())
-    {
+    for (const auto& c : LiberationCases()) {
         TCanvas& canvas = *ic.canvas;
         canvas.Font().SetName(c.name);
         canvas.Font().SetStyle(c.style);
         canvas.Font().SetSize(c.points);
         const int whole = canvas.TextWidth(Sample);
         EXPECT_GT(whole, static_cast<int>(Sample.size())) << Describe(c);
-        for (size_t split = 0; split <= Sample.size(); ++split)
-        {
+        for (size_t split = 0; split <= Sample.size(); ++split) {
             const std::string_view s(Sample);
             const int sum = canvas.TextWidth(s.substr(0, split)) + canvas.TextWidth(s.substr(split));
             ASSERT_EQ(sum, whole) << Describe(c) << " split at " << split;
@@ -79,15 +77,13 @@ TEST(QtText, ExtentOfAStringIsTheSumOverAnySplit)
 TEST(QtText, UpdateCpAdvancesByExactlyTheExtentAndJustificationIsCounted)
 {
     ImageCanvas ic;
-    for (const auto& c : LiberationCases())
-    {
+    for (const auto& c : LiberationCases()) {
         TCanvas& canvas = *ic.canvas;
         canvas.Font().SetName(c.name);
         canvas.Font().SetStyle(c.style);
         canvas.Font().SetSize(c.points);
         SetTextAlign(canvas, TA_BASELINE | TA_UPDATECP);
-        for (int extra : {0, 7, 13})
-        {
+        for (int extra : {0, 7, 13}) {
             SetTextJustification(canvas, extra, 3);
             TSize size;
             GetTextExtentPoint32(canvas, "one two three four", size);
@@ -107,8 +103,7 @@ TEST(QtText, UpdateCpAdvancesByExactlyTheExtentAndJustificationIsCounted)
 TEST(QtText, MetricsAreReportedAsGdiDoes)
 {
     ImageCanvas ic;
-    for (const auto& c : LiberationCases())
-    {
+    for (const auto& c : LiberationCases()) {
         TCanvas& canvas = *ic.canvas;
         canvas.Font().SetName(c.name);
         canvas.Font().SetStyle(c.style);
@@ -124,8 +119,7 @@ TEST(QtText, MetricsAreReportedAsGdiDoes)
         EXPECT_EQ(tm.tmItalic, (c.style & fsItalic) != 0);
         EXPECT_EQ(canvas.TextHeight("x"), tm.tmHeight);
         // Larger sizes are taller.
-        if (c.points > 8)
-        {
+        if (c.points > 8) {
             TFont smaller(canvas.Font());
             smaller.SetSize(c.points - 2);
             canvas.SetFont(smaller);
@@ -150,8 +144,7 @@ TEST(QtText, FontsResolveToTheLiberationFaces)
         {"Courier New", "Liberation Mono", true},
         {"MS Sans Serif", "Liberation Sans", false},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         TFont font;
         font.SetName(c.name);
         font.SetSize(10);
@@ -173,20 +166,19 @@ TEST(QtText, FitCountNeverSplitsADoubleBytePair)
     canvas.Font().SetCharset(SHIFTJIS_CHARSET);
     canvas.Font().SetSize(12);
     // "aa" then four kanji and kana, then "b".
-    const std::string text = "aa\x88\x9F\x88\x9F\x82\xA0\x82\xA2" "b";
+    const std::string text = "aa\x88\x9F\x88\x9F\x82\xA0\x82\xA2"
+                             "b";
     const int whole = canvas.TextWidth(text);
     std::vector<int> dx(text.size());
     TSize size;
     int fit = 0;
     GetTextExtentExPoint(canvas, text, -1, &fit, dx.data(), size);
     EXPECT_EQ(dx.back(), whole);
-    for (size_t i = 2; i + 1 < text.size(); i += 2)
-    {
+    for (size_t i = 2; i + 1 < text.size(); i += 2) {
         EXPECT_EQ(dx[i], dx[i + 1]) << i; // both bytes of a pair end at the same place
         EXPECT_GT(dx[i], dx[i - 1]) << i;
     }
-    for (int limit = 0; limit <= whole; ++limit)
-    {
+    for (int limit = 0; limit <= whole; ++limit) {
         GetTextExtentExPoint(canvas, text, limit, &fit, nullptr, size);
         // Offsets 3, 5, 7 and 9 are between the bytes of a pair.
         EXPECT_TRUE(fit != 3 && fit != 5 && fit != 7 && fit != 9) << "limit " << limit << " fit " << fit;
@@ -221,8 +213,7 @@ TEST(QtText, PaintedInkStaysInsideTheMeasuredBox)
     // Black ink only left of the split, red only right of it, nothing past the end.
     int black = 0, red = 0;
     for (int y = 0; y < ic.image.height(); ++y)
-        for (int x = 0; x < ic.image.width(); ++x)
-        {
+        for (int x = 0; x < ic.image.width(); ++x) {
             const QRgb p = ic.image.pixel(x, y);
             if (p == qRgb(255, 255, 255))
                 continue;
@@ -254,8 +245,7 @@ TEST(QtText, UnderlineSpansTheWholeExtent)
     const int width = canvas.TextWidth("a b");
     // Some row below the baseline is dark across the whole run, blank included.
     bool found = false;
-    for (int y = 26; y < 32 && !found; ++y)
-    {
+    for (int y = 26; y < 32 && !found; ++y) {
         bool full = true;
         for (int x = 20; x < 20 + width; ++x)
             full = full && qRed(ic.image.pixel(x, y)) < 128;

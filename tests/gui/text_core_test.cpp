@@ -29,8 +29,7 @@ TEST(TextCore, ExtentIsTheSumOfTheByteAdvances)
         int width;
     };
     const std::vector<Case> cases = {{"", 0}, {"i", 3}, {"mi", 14}, {"a m i", 8 + 4 + 11 + 4 + 3}, {"xxxx", 32}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         TSize size;
         GetTextExtentPoint32(canvas, c.text, size);
         EXPECT_EQ(size.cx, c.width) << c.text;
@@ -50,8 +49,7 @@ TEST(TextCore, FitCountAndPositionsPerByte)
     };
     // "mim i": positions 11 14 25 29 32
     const std::vector<Case> cases = {{0, 0}, {10, 0}, {11, 1}, {13, 1}, {14, 2}, {28, 3}, {29, 4}, {32, 5}, {99, 5}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         int fit = -1;
         int dx[5] = {};
         TSize size;
@@ -73,15 +71,15 @@ TEST(TextCore, DoubleBytePairsMeasureOnceAndAreNeverSplit)
     provider->Touch();
     TRecordingCanvas canvas(provider);
     canvas.Font().SetCharset(SHIFTJIS_CHARSET);
-    const std::string text = "a\x88\x9F" "b\x82\xA0"; // a, pair, b, pair
+    const std::string text = "a\x88\x9F"
+                             "b\x82\xA0"; // a, pair, b, pair
     int dx[6] = {};
     int fit = 0;
     TSize size;
     GetTextExtentExPoint(canvas, text, 1000, &fit, dx, size);
     EXPECT_EQ(std::vector<int>(dx, dx + 6), (std::vector<int>{8, 24, 24, 32, 48, 48}));
     EXPECT_EQ(size.cx, 48);
-    for (int limit = 0; limit <= 50; ++limit)
-    {
+    for (int limit = 0; limit <= 50; ++limit) {
         GetTextExtentExPoint(canvas, text, limit, &fit, nullptr, size);
         EXPECT_NE(fit, 2) << limit; // would end between the bytes of the first pair
         EXPECT_NE(fit, 5) << limit;
@@ -104,12 +102,11 @@ TEST(TextCore, JustificationSpreadsOverTheBlanksOfEachCallAndIsMeasured)
         int width;
     };
     const std::vector<Case> cases = {
-        {0, 0, "x x x", 32},       {6, 2, "x x x", 38},       {7, 2, "x x x", 39}, // one more for the first blank
-        {7, 3, "x x x", 32 + 2 + 3}, // blanks 1 and 2 of 3: 3 and 2 pixels
-        {-2, 2, "x x x", 30},      {5, 1, "xx", 16},
+        {0, 0, "x x x", 32},         {6, 2, "x x x", 38}, {7, 2, "x x x", 39}, // one more for the first blank
+        {7, 3, "x x x", 32 + 2 + 3},                                           // blanks 1 and 2 of 3: 3 and 2 pixels
+        {-2, 2, "x x x", 30},        {5, 1, "xx", 16},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SetTextJustification(canvas, c.extra, c.count);
         TSize size;
         GetTextExtentPoint32(canvas, c.text, size);
@@ -138,8 +135,7 @@ TEST(TextCore, UpdateCpAdvancesByExactlyTheExtentAcrossPieces)
     MoveToEx(canvas, 10, 40, nullptr);
     const std::vector<std::string> pieces = {"mi", "x i", "mmm"};
     int expected = 10;
-    for (const auto& piece : pieces)
-    {
+    for (const auto& piece : pieces) {
         TextOut(canvas, 999, 999, piece); // x and y are ignored
         expected += canvas.TextWidth(piece);
         EXPECT_EQ(canvas.PenPos().X, expected);
@@ -173,8 +169,7 @@ TEST(TextCore, AlignmentPlacesTheTextAroundTheReferencePoint)
         {TA_BASELINE | TA_RIGHT | TA_UPDATECP, 78, 50, 78},
         {TA_BASELINE | TA_CENTER | TA_UPDATECP, 89, 50, 100},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         TRecordingCanvas canvas(Widths());
         SetTextAlign(canvas, c.align);
         canvas.MoveTo(c.align & TA_UPDATECP ? 100 : 0, c.align & TA_UPDATECP ? 50 : 0);
