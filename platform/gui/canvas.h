@@ -40,6 +40,15 @@ enum TPenMode { pmCopy, pmXor, pmNot, pmNotXor };
 class TBrush
 {
 public:
+    TBrush() = default;
+    // A copy stands alone: changing it does not touch the canvas the original belongs to.
+    TBrush(const TBrush& other) : color_(other.color_), style_(other.style_) {}
+    TBrush& operator=(const TBrush& other)
+    {
+        Assign(other);
+        return *this;
+    }
+
     TColor Color() const { return color_; }
     void SetColor(TColor color);
     TBrushStyle Style() const { return style_; }

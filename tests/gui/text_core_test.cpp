@@ -299,3 +299,13 @@ TEST(TextCore, SetTextColorHoldsUntilTheFontChanges)
     EXPECT_EQ(calls[1].Color, clBlue);
     EXPECT_EQ(calls[2].Color, clLime);
 }
+
+TEST(TextCore, ACopiedBrushLeavesTheCanvasAlone)
+{
+    TRecordingCanvas canvas(Widths());
+    TBrush copy = canvas.Brush();
+    copy.SetStyle(bsClear);
+    EXPECT_EQ(canvas.BkMode(), OPAQUE);
+    canvas.SetBrush(copy); // assigning into the canvas's brush does reach it
+    EXPECT_EQ(canvas.BkMode(), TRANSPARENT);
+}
