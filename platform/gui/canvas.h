@@ -181,6 +181,7 @@ private:
     friend TColor SetBkColor(TCanvas&, TColor);
     friend void SetTextJustification(TCanvas&, int, int);
     friend bool ExtTextOut(TCanvas&, int, int, int, const TRect*, std::string_view, const int*);
+    friend bool GetTextExtentExPoint(TCanvas&, std::string_view, int, int*, int*, TSize&);
     friend int SelectClipRgn(TCanvas&, const TRegion*);
     friend int IntersectClipRect(TCanvas&, int, int, int, int);
     friend int ExcludeClipRect(TCanvas&, int, int, int, int);
@@ -214,7 +215,8 @@ private:
     std::shared_ptr<const TRealizedFont> realized_;
     uint64_t realizedVersion_ = ~uint64_t(0);
     uint64_t realizedGeneration_ = 0;
-    std::vector<int> scratch_;
+    std::vector<int> scratch_;        // byte positions of the text being drawn
+    std::vector<int> measureScratch_; // byte positions of a fit count
 };
 
 // GDI calls on the canvas (the canvas stands in for the device context).
