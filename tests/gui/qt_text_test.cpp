@@ -254,3 +254,28 @@ TEST(QtText, UnderlineSpansTheWholeExtent)
     }
     EXPECT_TRUE(found);
 }
+
+TEST(QtText, PointSizesBecomePixelSizesOfTheQtFont)
+{
+    struct Case
+    {
+        int points, pixels;
+    };
+    for (const Case& c : std::vector<Case>{{8, 11}, {10, 13}, {12, 16}}) {
+        for (const char* name : {"Times New Roman", "Arial", "Courier New"}) {
+            TFont font;
+            font.SetName(name);
+            font.SetSize(c.points);
+            EXPECT_EQ(QFontInfo(MakeQFont(font)).pixelSize(), c.pixels) << name << " " << c.points;
+            TTextMetric tm = QtAdvanceProvider()->Realize(font)->Metrics();
+            EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, c.pixels) << name << " " << c.points;
+        }
+    }
+    // A positive height asks for the cell: the largest em whose ascent plus descent fits.
+    TFont cell;
+    cell.SetName("Arial");
+    cell.SetHeight(20);
+    const TTextMetric tm = QtAdvanceProvider()->Realize(cell)->Metrics();
+    EXPECT_LE(tm.tmHeight, 20);
+    EXPECT_GE(tm.tmHeight, 18);
+}
