@@ -4,6 +4,7 @@
 #include "platform/core/codepage.h"
 #include "platform/gui/font.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace plat {
@@ -36,6 +37,8 @@ public:
     // The realised font for font's face, height, style, charset and pitch; providers may share one object among
     // equal fonts.
     virtual std::shared_ptr<const TRealizedFont> Realize(const TFont& font) = 0;
+    // Changes when fonts realised earlier are out of date (a test changed the fixed widths).
+    virtual uint64_t Generation() const { return 0; }
 };
 
 } // namespace plat

@@ -199,6 +199,7 @@ private:
     bool hasClip_ = false;
     std::shared_ptr<const TRealizedFont> realized_;
     uint64_t realizedVersion_ = ~uint64_t(0);
+    uint64_t realizedGeneration_ = 0;
     std::vector<int> scratch_;
 };
 

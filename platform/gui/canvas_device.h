@@ -3,9 +3,11 @@
 // and hands the device resolved pixels, shapes and glyph positions; devices only put them somewhere.
 #include "platform/core/geometry.h"
 #include "platform/gui/colors.h"
+#include "platform/gui/font.h"
 #include "platform/gui/region.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -33,6 +35,8 @@ struct TFill
 struct TGlyphRun
 {
     const TRealizedFont* Font = nullptr;
+    const TFont* SourceFont = nullptr; // the canvas font the run was realised from
+    std::string_view Bytes;            // the bytes the characters came from
     std::u32string Chars;
     std::vector<int> X;
     int Baseline = 0;
@@ -72,6 +76,8 @@ public:
     virtual void DrawGlyphs(const TGlyphRun& run) = 0;
     // Copies from another device; source may be this device.
     virtual void Blit(const TRect& dest, TCanvasDevice& source, const TRect& src, unsigned rop) = 0;
+    // Copies without the source pixels of the transparent colour (24-bit). The default goes pixel by pixel.
+    virtual void BlitTransparent(const TRect& dest, TCanvasDevice& source, const TRect& src, TColor transparent);
 
     // Pixel access ($00BBGGRR); a device without pixels answers 0.
     virtual TColor Pixel(int x, int y) const = 0;

@@ -46,11 +46,10 @@ public:
     void Polygon(const std::vector<TPoint>& points, int fillMode, const TStroke& pen, const TFill& brush) override;
     void DrawGlyphs(const TGlyphRun& run) override;
     void Blit(const TRect& dest, TCanvasDevice& source, const TRect& src, unsigned rop) override;
+    void BlitTransparent(const TRect& dest, TCanvasDevice& source, const TRect& src, TColor transparent) override;
     TColor Pixel(int, int) const override { return 0; }
     void SetPixel(int x, int y, TColor color) override;
 
-    // The text of the glyph run being recorded (set by the canvas before DrawGlyphs).
-    void NoteText(std::string_view bytes, const TFont& font);
 
 private:
     TDrawCall& Add(TDrawKind kind);
@@ -58,8 +57,6 @@ private:
     TRect clip_;
     bool clipped_ = false;
     std::vector<TDrawCall> calls_;
-    std::string pendingText_;
-    TFont pendingFont_;
 };
 
 // The fixed provider with a recording device: what layout tests draw on.
