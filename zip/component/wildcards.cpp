@@ -12,7 +12,8 @@ namespace {
 // The rule for a star tries every later text position, and each try may meet further stars, so followed naively
 // it takes exponential time. The answer of a star at a given text position depends on nothing else, so each star
 // keeps a table of its answers for every text position, filled from the end of the text backwards: the answer
-// at position i is decided by the try at i and the answer at i + 1.
+// at position i is decided by the try at i and the answer at i + 1. A second table per star holds the answer of
+// the match going on behind the star, so that no walk through the pattern passes more than one star.
 class Matcher
 {
 public:
@@ -71,9 +72,7 @@ private:
                 if (r != 0)
                     return r;
                 // No text position was tried: go on behind the star as if it had taken one character.
-                p = stars_[k].after;
-                ++t;
-                continue;
+                return goOn_[k][t + 1];
             }
             if (c == '<') {
                 const int r = MatchSet(p, static_cast<uint8_t>(txt_[t]));
@@ -173,9 +172,15 @@ private:
             stars_.push_back(s);
         }
         tables_.resize(stars_.size());
-        for (size_t k = stars_.size(); k-- > 0;)
-            if (stars_[k].valid)
-                FillTable(k);
+        goOn_.resize(stars_.size());
+        for (size_t k = stars_.size(); k-- > 0;) {
+            if (!stars_[k].valid)
+                continue;
+            FillTable(k);
+            goOn_[k].resize(n_ + 1);
+            for (size_t t = 0; t <= n_; ++t)
+                goOn_[k][t] = static_cast<uint8_t>(Walk(stars_[k].after, t));
+        }
     }
 
     void FillTable(size_t k)
@@ -211,6 +216,7 @@ private:
     std::vector<int> starAt_;
     std::vector<Star> stars_;
     std::vector<std::vector<uint8_t>> tables_;
+    std::vector<std::vector<uint8_t>> goOn_; // Walk from behind star k, for every text position
 };
 
 } // namespace
