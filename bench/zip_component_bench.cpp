@@ -23,31 +23,29 @@ std::vector<std::string> PostNames(int count)
 }
 
 // The component's matcher against the file search's mask matching, which knows no sets, on the same names.
-void WildcardCompareOverArchiveNames(benchmark::State& state)
+template <typename Match> void MatchOverNames(benchmark::State& state, const std::string& pattern, Match match)
 {
     const auto names = PostNames(10000);
-    const std::string pattern = state.range(0) == 0 ? "MESSAGES\\19999.HTM" : "messages\\1*<5-9>?.htm";
     for (auto _ : state) {
         int hits = 0;
         for (const auto& name : names)
-            hits += zip::WildcardFits(pattern, name);
+            hits += match(pattern, name);
         benchmark::DoNotOptimize(hits);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 10000);
+}
+
+void WildcardCompareOverArchiveNames(benchmark::State& state)
+{
+    MatchOverNames(state, state.range(0) == 0 ? "MESSAGES\\19999.HTM" : "messages\\1*<5-9>?.htm",
+                   [](const std::string& p, const std::string& n) { return zip::WildcardFits(p, n); });
 }
 BENCHMARK(WildcardCompareOverArchiveNames)->Arg(0)->Arg(1);
 
 void MatchesMaskOverArchiveNames(benchmark::State& state)
 {
-    const auto names = PostNames(10000);
-    const std::string pattern = state.range(0) == 0 ? "MESSAGES\\19999.HTM" : "messages\\1*?.htm";
-    for (auto _ : state) {
-        int hits = 0;
-        for (const auto& name : names)
-            hits += plat::MatchesMask(name, pattern);
-        benchmark::DoNotOptimize(hits);
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 10000);
+    MatchOverNames(state, state.range(0) == 0 ? "MESSAGES\\19999.HTM" : "messages\\1*?.htm",
+                   [](const std::string& p, const std::string& n) { return plat::MatchesMask(n, p); });
 }
 BENCHMARK(MatchesMaskOverArchiveNames)->Arg(0)->Arg(1);
 
