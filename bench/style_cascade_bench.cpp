@@ -15,8 +15,7 @@ namespace {
 void LoadSheet(html::TStyleList& styles, int rules)
 {
     styles.LoadDefaults("Times New Roman", "Courier New", 12, 0, 0xFF0000, 0x800080, 0x0000FF, true, 0, 8, 10);
-    for (int i = 0; i < rules; ++i)
-    {
+    for (int i = 0; i < rules; ++i) {
         const std::string n = std::to_string(i);
         styles.SetRuleValue(".c" + n, "color", "red");
         styles.SetRuleValue("td.c" + n, "margin-left", "1em");
@@ -33,8 +32,7 @@ void CascadeElement(benchmark::State& state, const char* cls, const char* tag, c
     auto root = std::make_unique<html::TProperties>();
     root->InitFromDefault(*styles.DefaultRule);
     stack.Add(std::move(root));
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         auto level = std::make_unique<html::TProperties>();
         html::TProperties& l = *level;
         stack.Add(std::move(level));

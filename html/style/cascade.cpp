@@ -18,20 +18,17 @@ SelectorWord SplitWord(std::string_view word)
 {
     SelectorWord w;
     size_t at = word.find(':');
-    if (at != std::string_view::npos)
-    {
+    if (at != std::string_view::npos) {
         w.Pseudo = word.substr(at + 1);
         word = word.substr(0, at);
     }
     at = word.find('#');
-    if (at != std::string_view::npos)
-    {
+    if (at != std::string_view::npos) {
         w.Id = word.substr(at + 1);
         word = word.substr(0, at);
     }
     at = word.find('.');
-    if (at != std::string_view::npos)
-    {
+    if (at != std::string_view::npos) {
         w.Class = word.substr(at + 1);
         word = word.substr(0, at);
     }
@@ -65,27 +62,22 @@ public:
     bool Next(SelectorWord& word)
     {
         static constexpr int maxWords = 10;
-        for (;;)
-        {
+        for (;;) {
             if (rest_.empty() || count_ == maxWords)
                 return false;
             std::string_view text = rest_;
             const size_t blank = rest_.find(' ');
-            if (blank != std::string_view::npos && count_ < maxWords - 1)
-            {
+            if (blank != std::string_view::npos && count_ < maxWords - 1) {
                 text = rest_.substr(0, blank);
                 rest_.remove_prefix(blank + 1);
-            }
-            else
+            } else
                 rest_ = {};
-            if (count_ == 1)
-            {
+            if (count_ == 1) {
                 size_t digits = 0;
                 while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
                     ++digits;
                 text.remove_prefix(digits); // may leave an empty word, which fits any level
-            }
-            else if (text.empty())
+            } else if (text.empty())
                 continue;
             ++count_;
             word = SplitWord(text);
@@ -119,8 +111,7 @@ bool IsFontProperty(int p)
 
 void TProperties::MergeRule(const TProperties& rule)
 {
-    for (int p = 0; p < PropertyCount; ++p)
-    {
+    for (int p = 0; p < PropertyCount; ++p) {
         const StyleValue& v = rule.Values[p];
         if (!v.IsGiven())
             continue;
@@ -154,15 +145,12 @@ bool TProperties::MatchContextRule(const TStyleList& styles, int item, const TPr
         return true;
     const bool goOn = own.Tag == tag || own.Class == cls || own.Pseudo == pseudo;
     SelectorWord ancestor;
-    if (!words.AtEnd() && Fits(own, tag, cls, id, pseudo) && words.Next(ancestor))
-    {
+    if (!words.AtEnd() && Fits(own, tag, cls, id, pseudo) && words.Next(ancestor)) {
         // Ancestors at any depth: a level that does not fit the word is passed over. The root never takes part.
         bool fitted = false;
-        for (int level = levelIndex - 1; level >= 1; --level)
-        {
+        for (int level = levelIndex - 1; level >= 1; --level) {
             const TProperties& l = stack.LevelAt(level);
-            if (Fits(ancestor, l.ElementTag, l.ElementClass, l.ElementId, l.ElementPseudo) && !words.Next(ancestor))
-            {
+            if (Fits(ancestor, l.ElementTag, l.ElementClass, l.ElementId, l.ElementPseudo) && !words.Next(ancestor)) {
                 fitted = true;
                 break;
             }
@@ -192,40 +180,34 @@ void TProperties::Cascade(TStyleList& styles, TPropStack& stack, int levelIndex,
         MergeKey(styles, tag);
     if (hasPseudo)
         MergeKey(styles, ":" + pseudo);
-    if (hasClass && plain)
-    {
+    if (hasClass && plain) {
         MergeKey(styles, "." + cls);
         MergeKey(styles, tag + "." + cls);
     }
     if (hasPseudo)
         MergeKey(styles, tag + ":" + pseudo);
-    if (hasClass && hasPseudo)
-    {
+    if (hasClass && hasPseudo) {
         MergeKey(styles, "." + cls + ":" + pseudo);
         MergeKey(styles, tag + "." + cls + ":" + pseudo);
     }
-    if (hasId)
-    {
+    if (hasId) {
         MergeKey(styles, "#" + id);
         MergeKey(styles, tag + "#" + id);
         if (hasClass)
             MergeKey(styles, "#" + id + "." + cls);
-        if (hasPseudo)
-        {
+        if (hasPseudo) {
             MergeKey(styles, "#" + id + ":" + pseudo);
             MergeKey(styles, tag + "#" + id + ":" + pseudo);
         }
         if (hasClass)
             MergeKey(styles, tag + "." + cls + "#" + id);
-        if (hasClass && hasPseudo)
-        {
+        if (hasClass && hasPseudo) {
             MergeKey(styles, "." + cls + "#" + id + ":" + pseudo);
             MergeKey(styles, tag + "." + cls + "#" + id + ":" + pseudo);
         }
     }
     // 4. Contextual rules, matched against this level's own ancestors.
-    for (const std::string& prefix : {tag, "." + cls, ":" + pseudo})
-    {
+    for (const std::string& prefix : {tag, "." + cls, ":" + pseudo}) {
         int i;
         styles.Find(prefix, i);
         while (i < styles.Count() && StartsWith(styles.Strings(i), prefix) &&
@@ -247,8 +229,7 @@ void TProperties::Cascade(TStyleList& styles, TPropStack& stack, int levelIndex,
     if (!title.empty())
         ElementTitle = title;
     // 8.
-    if (pseudo == "link")
-    {
+    if (pseudo == "link") {
         if (!LinkFonts)
             LinkFonts = std::make_unique<TFontInfoArray>();
         BuildLinkFonts(styles, stack, levelIndex);

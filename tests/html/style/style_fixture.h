@@ -55,8 +55,7 @@ public:
     void PopForTag(std::string_view tag)
     {
         for (int i = stack.PropStackTop(); i >= 1; --i)
-            if (stack.LevelAt(i).ElementTag == tag)
-            {
+            if (stack.LevelAt(i).ElementTag == tag) {
                 stack.FreeLevel(i);
                 if (i >= 2)
                     for (int j = i; j <= stack.PropStackTop(); ++j)

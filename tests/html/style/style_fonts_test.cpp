@@ -28,8 +28,7 @@ TEST(StyleFonts, FirstInstalledFaceOfAFamilyList)
         {"NoSuchFaceA, , Arial", "keep"}, // an empty name ends the search
         {"", "keep"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::string name = "keep";
         ResolveFontFamily(c.list, name);
         EXPECT_EQ(name, c.want) << c.list;
@@ -51,17 +50,21 @@ TEST(StyleFonts, DescriptionFromValues)
         plat::TFontStyles style;
     };
     const std::vector<Case> cases = {
-        {"font-weight", "bold", plat::fsBold},       {"font-weight", "bolder", plat::fsBold},
-        {"font-weight", "700", plat::fsBold},        {"font-weight", "600", plat::fsBold},
-        {"font-weight", "599", 0},                   {"font-weight", "normal", 0},
-        {"font-weight", "lighter", 0},               {"font-style", "italic", plat::fsItalic},
-        {"font-style", "oblique", plat::fsItalic},   {"font-style", "normal", 0},
+        {"font-weight", "bold", plat::fsBold},
+        {"font-weight", "bolder", plat::fsBold},
+        {"font-weight", "700", plat::fsBold},
+        {"font-weight", "600", plat::fsBold},
+        {"font-weight", "599", 0},
+        {"font-weight", "normal", 0},
+        {"font-weight", "lighter", 0},
+        {"font-style", "italic", plat::fsItalic},
+        {"font-style", "oblique", plat::fsItalic},
+        {"font-style", "normal", 0},
         {"text-decoration", "underline", plat::fsUnderline},
         {"text-decoration", "line-through", plat::fsStrikeOut},
         {"text-decoration", "overline", 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TProperties p;
         p.SetByName(c.property, c.value);
         TFontInfo info;

@@ -41,8 +41,7 @@ TEST(StyleList, SortsWithoutCaseAndPutsANewDuplicateFirst)
 {
     TStyleList list;
     std::vector<TProperties*> rules;
-    for (const char* key : {"b", "A", "\xE9t\xE9", "a", "c", "\xC9T\xC9"})
-    {
+    for (const char* key : {"b", "A", "\xE9t\xE9", "a", "c", "\xC9T\xC9"}) {
         auto rule = std::make_unique<TProperties>();
         rules.push_back(rule.get());
         list.AddObject(key, std::move(rule));
@@ -174,8 +173,7 @@ TEST(StyleList, DefaultSheet)
         {"h6", piMarginBottom, int32_t(19)},
         {"h6", piFontWeight, "bold"},
     };
-    for (const Row& r : rows)
-    {
+    for (const Row& r : rows) {
         const TProperties* rule = s.RuleOf(r.key);
         ASSERT_NE(rule, nullptr) << r.key;
         EXPECT_EQ(rule->Values[r.property], r.want) << r.key << ' ' << StylePropertyNames[r.property];
@@ -199,23 +197,23 @@ TEST(StyleCascade, MergeOrder)
         {"p", "x", "y", "", {"p", ".x", "p.x", "#y", "p#y", "#y.x", "p.x#y", "*", "style"}},
         {"a", "x", "", "link", {"::link", "a", ":link", ".x", "a.x", "a:link", ".x:link", "a.x:link", "style"}},
         {"a", "", "y", "link", {"::link", "a", ":link", "a:link", "#y", "a#y", "#y:link", "a#y:link"}},
-        {"a", "x", "y", "link", {"a.x:link", "#y", "a#y", "#y.x", "#y:link", "a#y:link", "a.x#y", ".x#y:link",
-                                 "a.x#y:link"}},
+        {"a",
+         "x",
+         "y",
+         "link",
+         {"a.x:link", "#y", "a#y", "#y.x", "#y:link", "a#y:link", "a.x#y", ".x#y:link", "a.x#y:link"}},
     };
     for (const Element& e : elements)
         for (size_t i = 0; i < e.keysInOrder.size(); ++i)
-            for (size_t j = i + 1; j < e.keysInOrder.size(); ++j)
-            {
+            for (size_t j = i + 1; j < e.keysInOrder.size(); ++j) {
                 StyleDoc d;
                 std::shared_ptr<TProperties> inlineStyle;
                 // Two declarations per key: the earlier merge's text-indent must give way to the later one's.
-                for (size_t k : {j, i})
-                {
+                for (size_t k : {j, i}) {
                     const std::string& key = e.keysInOrder[k];
                     if (key == "style")
                         inlineStyle = StyleDoc::Inline({{"text-indent", "style"}});
-                    else
-                    {
+                    else {
                         const std::string fileAs = key == "*" ? ContextKey(d.styles, {"div", e.tag}) : key;
                         d.styles.SetRuleValue(fileAs, "text-indent", key);
                     }
@@ -245,7 +243,7 @@ TEST(StyleCascade, ContextualRulesMatchAncestorsAtAnyDepth)
 {
     struct Case
     {
-        std::vector<std::string> selector; // nearest word last
+        std::vector<std::string> selector;            // nearest word last
         std::vector<std::vector<std::string>> levels; // tag, class; the last is the element
         bool applies;
     };
@@ -262,12 +260,10 @@ TEST(StyleCascade, ContextualRulesMatchAncestorsAtAnyDepth)
         {{"div.nav", "b.x"}, {{"div", "nav"}, {"b", ""}}, false},
         {{"default", "p"}, {{"p", ""}}, false}, // the root level never takes part
         {{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"},
-         {{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}, {"f", ""}, {"g", ""}, {"h", ""}, {"i", ""},
-          {"j", ""}},
+         {{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}, {"f", ""}, {"g", ""}, {"h", ""}, {"i", ""}, {"j", ""}},
          true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         StyleDoc d;
         d.styles.SetRuleValue(ContextKey(d.styles, c.selector), "text-indent", "7px");
         TProperties* level = nullptr;
@@ -332,8 +328,7 @@ TEST(StyleCascade, LinkFontsByState)
     EXPECT_EQ(infos[lsVisited].FontColor, Flagged(style_test::VisitedPurple));
     EXPECT_EQ(infos[lsHover].FontColor, Flagged(style_test::HoverRed));
     EXPECT_EQ(infos[lsVisitedHover].FontColor, Flagged(style_test::HoverRed));
-    for (const TFontInfo& info : infos)
-    {
+    for (const TFontInfo& info : infos) {
         EXPECT_EQ(info.FontStyle, plat::fsUnderline);
         EXPECT_EQ(info.FontName, "Times New Roman");
         EXPECT_EQ(info.FontSize, 12);
@@ -368,8 +363,7 @@ TEST(StyleCascade, LinkStateRulesReachTheirFonts)
     EXPECT_EQ(infos[lsLink].FontName, "Times New Roman");
     EXPECT_EQ(infos[lsHover].FontName, "Courier New");
     // The state levels do not merge the class rule again: 2em once, not twice.
-    for (const TFontInfo& info : infos)
-    {
+    for (const TFontInfo& info : infos) {
         EXPECT_EQ(info.FontSize, 24);
         EXPECT_EQ(info.TextBackColor, plat::clYellow);
     }
@@ -383,8 +377,7 @@ TEST(StyleCascade, TextInsideALinkChangesAllFourFonts)
     TProperties& b = d.Push("b");
     TProperties& small = d.Push("small");
     ASSERT_TRUE(small.IsLink);
-    for (const TFontInfo& info : small.LinkFonts->Infos)
-    {
+    for (const TFontInfo& info : small.LinkFonts->Infos) {
         EXPECT_TRUE(info.FontStyle & plat::fsBold);
         EXPECT_EQ(info.FontSize, 9);
     }
@@ -412,8 +405,7 @@ TEST(StyleCascade, InlineStyleOutlivesTheAttributeList)
     TProperties& a = d.stack.LevelAt(2);
     ASSERT_EQ(a.ElementTag, "a");
     ASSERT_TRUE(a.IsLink);
-    for (const TFontInfo& info : a.LinkFonts->Infos)
-    {
+    for (const TFontInfo& info : a.LinkFonts->Infos) {
         EXPECT_EQ(info.FontColor, plat::clRed);
         EXPECT_FALSE(info.FontStyle & plat::fsBold);
     }

@@ -13,8 +13,7 @@ using style_test::StyleDoc;
 TEST(StyleProperties, NewObjectHasUnsetBoxValuesAndZeroStackLevel)
 {
     TProperties p;
-    for (int i = 0; i < PropertyCount; ++i)
-    {
+    for (int i = 0; i < PropertyCount; ++i) {
         if (i >= piMarginTop && i <= piLeft)
             EXPECT_EQ(p.Values[i], StyleValue(UnsetLength)) << StylePropertyNames[i];
         else if (i == piZIndex)
@@ -83,8 +82,7 @@ TEST(StyleProperties, AttributesReachTheLinkFonts)
     font.SetFromAttribute("Arial", piFontFamily);
     font.SetFromAttribute(17.6, piFontSize);
     font.SetFromAttribute(int32_t(0x00123456), piColor);
-    for (const TFontInfo& info : font.LinkFonts->Infos)
-    {
+    for (const TFontInfo& info : font.LinkFonts->Infos) {
         EXPECT_EQ(info.FontName, "Arial");
         EXPECT_EQ(info.FontSize, 18);
         EXPECT_EQ(info.FontColor, 0x00123456u);
@@ -100,7 +98,8 @@ TEST(StyleProperties, StyleAttributeDeclarations)
         std::vector<std::pair<int, StyleValue>> want;
     };
     const std::vector<Case> cases = {
-        {"border-style", "dotted",
+        {"border-style",
+         "dotted",
          {{piBorderStyle, "dotted"}, {piBorderTopStyle, "dotted"}, {piBorderLeftStyle, "dotted"}}},
         {"border-left-style", "solid", {{piBorderStyle, "solid"}, {piBorderLeftStyle, "solid"}}},
         {"border-left-style", "none", {{piBorderStyle, StyleValue()}, {piBorderLeftStyle, "none"}}},
@@ -117,8 +116,7 @@ TEST(StyleProperties, StyleAttributeDeclarations)
         {"margin-top", "3px", {{piMarginTop, "3px"}}},
         {"margin", "3px", {{piMarginTop, UnsetLength}}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TProperties p;
         p.SetByName(c.name, c.text);
         for (const auto& [index, value] : c.want)
@@ -145,20 +143,22 @@ TEST(StyleProperties, KindGetters)
         int want; // -1: false
     };
     const std::vector<AlignCase> aligns = {
-        {piVerticalAlign, "top", 1},    {piVerticalAlign, "text-top", 1}, {piVerticalAlign, "middle", 2},
-        {piVerticalAlign, "baseline", 3}, {piVerticalAlign, "bottom", 4}, {piVerticalAlign, "sub", -1},
-        {piFloat, "left", 5},           {piFloat, "right", 6},          {piFloat, "none", 0},
-        {piFloat, "center", -1},        {piClear, "left", 1},           {piClear, "right", 2},
-        {piClear, "both", 3},           {piClear, "none", 0},           {piClear, "all", -1},
+        {piVerticalAlign, "top", 1},    {piVerticalAlign, "text-top", 1},
+        {piVerticalAlign, "middle", 2}, {piVerticalAlign, "baseline", 3},
+        {piVerticalAlign, "bottom", 4}, {piVerticalAlign, "sub", -1},
+        {piFloat, "left", 5},           {piFloat, "right", 6},
+        {piFloat, "none", 0},           {piFloat, "center", -1},
+        {piClear, "left", 1},           {piClear, "right", 2},
+        {piClear, "both", 3},           {piClear, "none", 0},
+        {piClear, "all", -1},
     };
-    for (const AlignCase& c : aligns)
-    {
+    for (const AlignCase& c : aligns) {
         TProperties p;
         p.Values[c.property] = c.text;
         uint8_t got = 77;
         const bool ok = c.property == piVerticalAlign ? p.VerticalAlignment(got)
-                        : c.property == piFloat      ? p.FloatSide(got)
-                                                     : p.ClearSide(got);
+                        : c.property == piFloat       ? p.FloatSide(got)
+                                                      : p.ClearSide(got);
         EXPECT_EQ(ok ? got : -1, c.want) << StylePropertyNames[c.property] << ' ' << c.text;
     }
 
@@ -169,14 +169,16 @@ TEST(StyleProperties, KindGetters)
         int want;
     };
     const std::vector<ByteCase> bytes = {
-        {piListStyleType, "square", 7}, {piListStyleType, "upper-roman", 9}, {piListStyleType, "blank", 0},
-        {piListStyleType, "hebrew", 0}, {piPosition, "absolute", 1},       {piPosition, "relative", 2},
-        {piPosition, "fixed", 0},       {piVisibility, int32_t(1), 1},     {piVisibility, int32_t(2), 2},
-        {piVisibility, "hidden", 2},    {piZIndex, "auto", 0},             {piZIndex, "7", 7},
-        {piZIndex, int32_t(-3), -3},    {piTextTransform, int32_t(2), 2},  {piTextTransform, "2", 0},
+        {piListStyleType, "square", 7}, {piListStyleType, "upper-roman", 9},
+        {piListStyleType, "blank", 0},  {piListStyleType, "hebrew", 0},
+        {piPosition, "absolute", 1},    {piPosition, "relative", 2},
+        {piPosition, "fixed", 0},       {piVisibility, int32_t(1), 1},
+        {piVisibility, int32_t(2), 2},  {piVisibility, "hidden", 2},
+        {piZIndex, "auto", 0},          {piZIndex, "7", 7},
+        {piZIndex, int32_t(-3), -3},    {piTextTransform, int32_t(2), 2},
+        {piTextTransform, "2", 0},
     };
-    for (const ByteCase& c : bytes)
-    {
+    for (const ByteCase& c : bytes) {
         TProperties p;
         p.Values[c.property] = c.value;
         const int got = c.property == piListStyleType ? p.ListMarkerKind()
@@ -241,8 +243,7 @@ TEST(StyleProperties, UrlValues)
         {"a.gif", ""},
         {int32_t(5), ""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::string url = "old";
         ExtractUrlValue(c.value, url);
         EXPECT_EQ(url, c.want) << c.value.Text();
@@ -292,8 +293,7 @@ TEST(StyleProperties, BackgroundPositions)
         {"0 0", "no-repeat", R::Length, 0, R::Length, 0, false, false},
         {"0 0", "repeat", R::Length, 0, R::Length, 0, true, true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TProperties p;
         p.Values[piBackgroundPosition] = c.position;
         if (c.repeat)
@@ -303,12 +303,10 @@ TEST(StyleProperties, BackgroundPositions)
         const std::string label = c.position.Text() + " / " + (c.repeat ? c.repeat : "");
         EXPECT_EQ(axes[0].Kind, c.hKind) << label;
         EXPECT_EQ(axes[1].Kind, c.vKind) << label;
-        if (c.hValue >= 0)
-        {
+        if (c.hValue >= 0) {
             EXPECT_EQ(axes[0].Value, c.hValue) << label;
         }
-        if (c.vValue >= 0)
-        {
+        if (c.vValue >= 0) {
             EXPECT_EQ(axes[1].Value, c.vValue) << label;
         }
         EXPECT_EQ(axes[0].Tiled, c.hTiled) << label;
@@ -329,11 +327,10 @@ TEST(StyleProperties, LineHeightAndTextIndent)
     };
     EXPECT_EQ(p.LineHeightPixels(16), 0);
     const std::vector<Case> lines = {
-        {"1.5", 16, 24}, {"2.5", 1, 2}, {"3.5", 1, 4}, {"normal", 16, 0}, {"150%", 99, 24},
+        {"1.5", 16, 24}, {"2.5", 1, 2},  {"3.5", 1, 4},    {"normal", 16, 0}, {"150%", 99, 24},
         {"2em", 99, 32}, {"1ex", 99, 8}, {"20px", 99, 20}, {"1e2", 2, 200},
     };
-    for (const Case& c : lines)
-    {
+    for (const Case& c : lines) {
         p.Values[piLineHeight] = c.text;
         EXPECT_EQ(p.LineHeightPixels(c.fontHeight), c.want) << c.text;
     }
@@ -361,12 +358,11 @@ TEST(StyleProperties, CharsetsAndTheirCodePages)
         int wantCodePage;
     };
     const std::vector<Case> cases = {
-        {1, 1, 1252},     // the default charset stays 1; its code page is the one the system realises
-        {0, 0, 1252},     {204, 204, 1251}, {238, 238, 1250}, {161, 161, 1253},
-        {128, 128, 932},  {136, 136, 950},  {2, 0, 1252},     {99, 0, 1252},
+        {1, 1, 1252}, // the default charset stays 1; its code page is the one the system realises
+        {0, 0, 1252},    {204, 204, 1251}, {238, 238, 1250}, {161, 161, 1253},
+        {128, 128, 932}, {136, 136, 950},  {2, 0, 1252},     {99, 0, 1252},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TProperties p;
         p.CodePageId = -1;
         p.ApplyCharSet(static_cast<uint8_t>(c.charset));

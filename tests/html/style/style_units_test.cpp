@@ -36,28 +36,15 @@ TEST(StyleUnits, LengthsInEveryUnit)
     };
     // Em 16, ex 8, default 77 for words that are no length; 96 pixels per inch.
     const std::vector<Case> cases = {
-        {"1in", false, 0, 96},
-        {"2.54cm", false, 0, 96},
-        {"25.4mm", false, 0, 96},
-        {"12pt", false, 0, 16},
-        {"7px", false, 0, 7},
-        {"1pc", false, 0, 16},
-        {"2em", false, 0, 32},
-        {"1.5em", false, 0, 24},
-        {"3ex", false, 0, 24},
-        {"50%", false, 400, 200},
-        {"5", true, 14, 70},
-        {"5", false, 14, 5},
-        {"1e2", false, 0, 100},    // wholly a number: the e is an exponent
-        {"1e2", true, 3, 300},
-        {"2.5px", false, 0, 2},    // halves go to the even neighbour
-        {"3.5px", false, 0, 4},
-        {"-2.5px", false, 0, -2},
-        {"12 px", false, 0, 12},   // the unit is trimmed
-        {"px", false, 0, 0},       // no number reads as 0
-        {"auto", false, 0, 77},
-        {"normal", false, 0, 77},
-        {"1e2px", false, 0, 77},   // the number stops at the first e: unit "e2px"
+        {"1in", false, 0, 96},  {"2.54cm", false, 0, 96}, {"25.4mm", false, 0, 96}, {"12pt", false, 0, 16},
+        {"7px", false, 0, 7},   {"1pc", false, 0, 16},    {"2em", false, 0, 32},    {"1.5em", false, 0, 24},
+        {"3ex", false, 0, 24},  {"50%", false, 400, 200}, {"5", true, 14, 70},      {"5", false, 14, 5},
+        {"1e2", false, 0, 100},                         // wholly a number: the e is an exponent
+        {"1e2", true, 3, 300},  {"2.5px", false, 0, 2}, // halves go to the even neighbour
+        {"3.5px", false, 0, 4}, {"-2.5px", false, 0, -2}, {"12 px", false, 0, 12}, // the unit is trimmed
+        {"px", false, 0, 0},                                                       // no number reads as 0
+        {"auto", false, 0, 77}, {"normal", false, 0, 77}, {"1e2px", false, 0, 77}, // the number stops at the first e:
+                                                                                   // unit "e2px"
         {"", true, 14, 0},
     };
     for (const Case& c : cases)
@@ -73,12 +60,10 @@ TEST(StyleUnits, FontSizesInEveryUnitAndKeyword)
         double want; // points, parent 10
     };
     const std::vector<Case> cases = {
-        {"1in", 72},          {"2.54cm", 72},      {"25.4mm", 72},      {"9pt", 9},
-        {"16px", 12},         {"16", 12},          {"2pc", 24},         {"2em", 20},
-        {"1.5em", 15},        {"2ex", 10},         {"150%", 15},        {"smaller", 7.5},
-        {"larger", 12.5},     {"xx-small", 8},     {"x-small", 10},     {"small", 12},
-        {"medium", 14.4},     {"large", 18},       {"x-large", 24},     {"xx-large", 36},
-        {"huge", 12},         {"12 pt", 12},       {"1e2", 75},
+        {"1in", 72},      {"2.54cm", 72},   {"25.4mm", 72},  {"9pt", 9},    {"16px", 12},     {"16", 12},
+        {"2pc", 24},      {"2em", 20},      {"1.5em", 15},   {"2ex", 10},   {"150%", 15},     {"smaller", 7.5},
+        {"larger", 12.5}, {"xx-small", 8},  {"x-small", 10}, {"small", 12}, {"medium", 14.4}, {"large", 18},
+        {"x-large", 24},  {"xx-large", 36}, {"huge", 12},    {"12 pt", 12}, {"1e2", 75},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(FontSizeToPoints(c.text, 10), c.want, 1e-9) << '"' << c.text << '"';
@@ -148,8 +133,7 @@ TEST(StyleUnits, BoxValuesByRow)
         {piLeft, "1in", 96, 1},
         {piBorderTopStyle, int32_t(1), 1, 1},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TBoxVariants v = UnsetBox();
         v[c.property] = c.value;
         TBoxValues out;
@@ -169,11 +153,10 @@ TEST(StyleUnits, BorderWidthNeedsItsStyle)
         int32_t want;
     };
     const std::vector<Case> cases = {
-        {"thick", "none", 0}, {"thick", "solid", 6}, {"thick", nullptr, 0}, {"thin", "solid", 2},
-        {"medium", "solid", 4}, {"3px", "dotted", 3}, {"wide", "solid", 4}, {UnsetLength, "solid", 4},
+        {"thick", "none", 0},   {"thick", "solid", 6}, {"thick", nullptr, 0}, {"thin", "solid", 2},
+        {"medium", "solid", 4}, {"3px", "dotted", 3},  {"wide", "solid", 4},  {UnsetLength, "solid", 4},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TProperties props;
         props.Values[piBorderTopWidth] = c.width;
         if (c.style)
