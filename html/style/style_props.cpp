@@ -6,6 +6,8 @@
 #include "platform/core/strings.h"
 #include "platform/gui/screen_metrics.h"
 
+#include <initializer_list>
+
 namespace html {
 
 const std::array<std::string_view, PropertyCount> StylePropertyNames = {
@@ -372,50 +374,41 @@ void TProperties::BackgroundPlacement(int32_t em, int32_t ex, BackgroundPosRec (
     }
 }
 
+namespace {
+
+struct KeywordKind
+{
+    std::string_view Keyword;
+    uint8_t Kind;
+};
+
+// kind := the code of the value's keyword; false, kind untouched, for any other value.
+bool KindOfKeyword(const StyleValue& value, std::initializer_list<KeywordKind> table, uint8_t& kind)
+{
+    for (const KeywordKind& row : table)
+        if (value.Is(row.Keyword)) {
+            kind = row.Kind;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
 bool TProperties::VerticalAlignment(AlignKind& kind) const
 {
-    const StyleValue& v = Values[piVerticalAlign];
-    if (v.Is("top") || v.Is("text-top"))
-        kind = 1;
-    else if (v.Is("middle"))
-        kind = 2;
-    else if (v.Is("baseline"))
-        kind = 3;
-    else if (v.Is("bottom"))
-        kind = 4;
-    else
-        return false;
-    return true;
+    return KindOfKeyword(Values[piVerticalAlign],
+                         {{"top", 1}, {"text-top", 1}, {"middle", 2}, {"baseline", 3}, {"bottom", 4}}, kind);
 }
 
 bool TProperties::FloatSide(AlignKind& kind) const
 {
-    const StyleValue& v = Values[piFloat];
-    if (v.Is("left"))
-        kind = 5;
-    else if (v.Is("right"))
-        kind = 6;
-    else if (v.Is("none"))
-        kind = 0;
-    else
-        return false;
-    return true;
+    return KindOfKeyword(Values[piFloat], {{"left", 5}, {"right", 6}, {"none", 0}}, kind);
 }
 
 bool TProperties::ClearSide(ClearKind& kind) const
 {
-    const StyleValue& v = Values[piClear];
-    if (v.Is("left"))
-        kind = 1;
-    else if (v.Is("right"))
-        kind = 2;
-    else if (v.Is("both"))
-        kind = 3;
-    else if (v.Is("none"))
-        kind = 0;
-    else
-        return false;
-    return true;
+    return KindOfKeyword(Values[piClear], {{"left", 1}, {"right", 2}, {"both", 3}, {"none", 0}}, kind);
 }
 
 uint8_t TProperties::ListMarkerKind() const
