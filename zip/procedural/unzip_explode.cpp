@@ -108,14 +108,14 @@ int DecodeImplode(ExtractionState& s, uint16_t flags)
         distanceBase[i] = static_cast<uint16_t>(1 + (i << lowBits));
 
     DecodeTable literals, lengths, distances;
-    if (literalTree)
-        if (const int r = ReadTree(s, 256, nullptr, nullptr, LiteralRootBits, literals); r != uzrOk)
-            return r;
-    if (const int r = ReadTree(s, 64, lengthBase.data(), lengthExtra.data(), LengthRootBits, lengths); r != uzrOk)
-        return r;
     const unsigned distanceBits = s.CompressedSize > 200000 ? 8 : 7;
-    if (const int r = ReadTree(s, 64, distanceBase.data(), distanceExtra.data(), distanceBits, distances); r != uzrOk)
-        return r;
+    int r = literalTree ? ReadTree(s, 256, nullptr, nullptr, LiteralRootBits, literals) : uzrOk;
+    if (r == uzrOk)
+        r = ReadTree(s, 64, lengthBase.data(), lengthExtra.data(), LengthRootBits, lengths);
+    if (r == uzrOk)
+        r = ReadTree(s, 64, distanceBase.data(), distanceExtra.data(), distanceBits, distances);
+    if (r != uzrOk)
+        return s.EndOfInput ? uzrReadFailed : r;
 
     int64_t remaining = s.UncompressedSize;
     bool writeFailed = false;
@@ -131,7 +131,7 @@ int DecodeImplode(ExtractionState& s, uint16_t flags)
     if (writeFailed)
         return uzrWriteFailed;
     if (remaining > 0 && !s.Aborted && !s.EndOfInput)
-        return uzrBadFormat; // stopped at an invalid code
+        return uzrBadFormat; // stopped at an invalid code, inside the data
     if (s.Aborted)
         return uzrAborted;
     if (s.OutCount > 0 && !s.WriteOutWindow(s.OutCount))

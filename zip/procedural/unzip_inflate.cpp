@@ -42,11 +42,11 @@ int DecodeCodedData(ExtractionState& s, const DecodeTable& literals, const Decod
         if (e.Op == opEndOfBlock)
             return uzrOk;
         if (e.Op > 14)
-            return uzrBadFormat;
+            return s.EndOfInput ? uzrReadFailed : uzrBadFormat;
         const uint32_t length = e.Value + s.TakeBits(e.Op);
         const HuffEntry& d = DecodeSymbol<false>(s, distances);
         if (d.Op > 14)
-            return uzrBadFormat;
+            return s.EndOfInput ? uzrReadFailed : uzrBadFormat;
         const uint32_t distance = d.Value + s.TakeBits(d.Op);
         if (!s.CopyMatch(distance, length))
             return uzrWriteFailed;
@@ -106,10 +106,11 @@ int DecodeFixedBlock(ExtractionState& s, FixedTables& fixed)
         unsigned bits = 7;
         if (MakeDecodeTables(lengths.data(), 288, 257, LengthBase, LengthExtra, bits, fixed.literals) != mdtComplete)
             return uzrBadFormat;
-        std::array<uint8_t, 30> distanceLengths;
+        // All 32 five-bit codes, so the code is complete; 30 and 31 decode as invalid.
+        std::array<uint8_t, 32> distanceLengths;
         distanceLengths.fill(5);
         bits = 5;
-        if (MakeDecodeTables(distanceLengths.data(), 30, 0, DistanceBase, DistanceExtra, bits, fixed.distances) !=
+        if (MakeDecodeTables(distanceLengths.data(), 32, 0, DistanceBase, DistanceExtra, bits, fixed.distances) !=
             mdtComplete)
             return uzrBadFormat;
         fixed.built = true;
@@ -199,6 +200,9 @@ int DecodeDeflate(ExtractionState& s)
     bool last = false;
     while (!last) {
         const int r = DecodeOneBlock(s, last, fixed);
+        // What looks corrupt after the data ran out is the truncation itself.
+        if (r == uzrBadFormat && s.EndOfInput)
+            return uzrReadFailed;
         if (r != uzrOk)
             return r;
     }
