@@ -133,9 +133,10 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
     // 1.
     if (zipName.empty() || targetFolder.empty())
         return uzrMissingArg;
+    // The folder keeps its own separators: an absolute path of ours begins with "/", which as "\\" would name
+    // a drive root that the file layer refuses.
     std::string target(targetFolder);
-    std::replace(target.begin(), target.end(), '/', '\\');
-    if (target.back() != '\\')
+    if (!EndsWithSeparator(target))
         target += '\\';
 
     // 2.
