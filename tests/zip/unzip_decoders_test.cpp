@@ -280,6 +280,8 @@ TEST(Unshrink, DecodesCodesThroughSizeChangesAndPartialClears)
         }
     }
     EXPECT_EQ(Decode(1, stream({{'a', 9}}), SizeUnknown, 0, SizeUnknown).result, uzrBadMethod);
+    // A compressed size far beyond the data ends at the end of the input, not after the whole budget.
+    EXPECT_EQ(Decode(1, stream({{'a', 9}, {'b', 9}}), SizeUnknown, 0, 100000000).result, uzrReadFailed);
 }
 
 TEST(Implode, RejectsBitLengthsThatDoNotFillTheTree)

@@ -46,7 +46,8 @@ public:
         if (!Put(static_cast<unsigned char>(previous)))
             return uzrWriteFailed;
 
-        while (!s_.Aborted && budget >= codeSize_) {
+        // The budget alone would let a compressed size larger than the file run on over the last block.
+        while (!s_.Aborted && !s_.EndOfInput && budget >= codeSize_) {
             budget -= codeSize_;
             const int code = static_cast<int>(s_.TakeBits(codeSize_));
             if (code == 256) {
@@ -99,7 +100,9 @@ public:
         }
         if (const int r = Flush(); r != uzrOk)
             return r;
-        return s_.Aborted ? uzrAborted : uzrOk;
+        if (s_.Aborted)
+            return uzrAborted;
+        return s_.EndOfInput ? uzrReadFailed : uzrOk;
     }
 
 private:
