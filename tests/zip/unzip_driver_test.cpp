@@ -2,6 +2,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/hooks.h"
+#include "platform/core/keystate.h"
 #include "platform/core/ticks.h"
 #include "zip/common/zip_format.h"
 
@@ -566,4 +567,49 @@ TEST_F(UnzipDriver, LegacyShrinkAndImplodeArchivesExtractLikeUnzip)
     Recorder rec;
     EXPECT_EQ(UnzipMatchingWith((legacy / "reduce.zip").string(), target, "*.*", rec.Handler(), {}), 0);
     EXPECT_EQ(rec.seen[2].code, uzrBadMethod);
+}
+
+TEST_F(UnzipDriver, EscKeyAbortsTheRunAndLeavesTheOldFile)
+{
+    std::mt19937 rng(3);
+    std::string big(200000, '\0');
+    for (char& c : big)
+        c = static_cast<char>(rng());
+    const std::string zip =
+        Write("abort.zip", ZipBuilder().Add(Entry("big.bin", big)).Add(Entry("after.txt", "after")).Build());
+    fs::create_directories(target);
+    WriteFile(fs::path(target) / "big.bin", "old");
+    int asked = 0;
+    const plat::KeyStateHook saved = plat::SetKeyStateHook([&](int key) {
+        ++asked;
+        return key == plat::vkEscape;
+    });
+    Recorder rec;
+    EXPECT_EQ(UnzipMatchingWith(zip, target, "*.*", rec.Handler(), {}), uzrAborted);
+    plat::SetKeyStateHook(saved);
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(rec.Steps().back(), (Seen{urFatal, uzrAborted, Out("big.bin"), 0}));
+    EXPECT_EQ(Disk("big.bin"), "old");
+    EXPECT_EQ(Tree(target), (std::set<std::string>{"big.bin"}));
+}
+
+TEST_F(UnzipDriver, NotifyReceiverSeesTheEndAndCanStopAnEntry)
+{
+    const std::string text = Prose(300000);
+    const std::string zip = Write("notify.zip", ZipBuilder().Add(Entry("p.htm", text, zmDeflated)).Build());
+    std::vector<int> seen;
+    const TNotifyReceiver watch = [&](int32_t code, int16_t& percent) {
+        EXPECT_EQ(code, 4711);
+        seen.push_back(percent);
+    };
+    EXPECT_EQ(ExtractEntryAt(zip, (dir / "p.htm").string(), 0, watch, 4711), uzrOk);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), 100);
+    EXPECT_TRUE(ReadFile(dir / "p.htm") == text);
+
+    const TNotifyReceiver stop = [](int32_t, int16_t& percent) { percent = -1; };
+    WriteFile(dir / "q.htm", "old");
+    EXPECT_EQ(ExtractEntryAt(zip, (dir / "q.htm").string(), 0, stop, 1), uzrAborted);
+    EXPECT_EQ(ReadFile(dir / "q.htm"), "old");
+    EXPECT_EQ(Tree(dir), (std::set<std::string>{"notify.zip", "p.htm", "q.htm"}));
 }
