@@ -44,17 +44,7 @@ std::string Prose(size_t n)
 
 std::string RawDeflate(const std::string& data, int level, int strategy = Z_DEFAULT_STRATEGY)
 {
-    z_stream z{};
-    deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy);
-    std::string out(deflateBound(&z, static_cast<uLong>(data.size())) + 16, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
+    return ZipBuilder::RawDeflate(data, level, strategy);
 }
 
 uint32_t ZlibCrc(const std::string& s)
@@ -89,19 +79,16 @@ TEST(UnzipTables, ClassifiesCodeLengthSets)
         int result;
     };
     const std::vector<Case> cases = {
-        {"complete", {1, 2, 3, 3}, mdtComplete},
-        {"one code of one bit", {1}, mdtIncomplete},
-        {"no codes", {0, 0, 0}, mdtIncomplete},
-        {"a gap left", {2, 2, 2}, mdtIncomplete},
-        {"over-subscribed", {1, 1, 1}, mdtBadLengths},
-        {"longer than 16 bits", {1, 17}, mdtBadLengths},
+        {"complete", {1, 2, 3, 3}, mdtComplete},       {"one code of one bit", {1}, mdtIncomplete},
+        {"no codes", {0, 0, 0}, mdtIncomplete},        {"a gap left", {2, 2, 2}, mdtIncomplete},
+        {"over-subscribed", {1, 1, 1}, mdtBadLengths}, {"longer than 16 bits", {1, 17}, mdtBadLengths},
     };
     for (const auto& c : cases) {
         DecodeTable t;
         unsigned bits = 9;
-        EXPECT_EQ(MakeDecodeTables(c.lengths.data(), static_cast<unsigned>(c.lengths.size()), 256, nullptr, nullptr,
-                                   bits, t),
-                  c.result)
+        EXPECT_EQ(
+            MakeDecodeTables(c.lengths.data(), static_cast<unsigned>(c.lengths.size()), 256, nullptr, nullptr, bits, t),
+            c.result)
             << c.what;
     }
 }
@@ -170,7 +157,7 @@ TEST(Inflate, CopiesFromTheWholeWindowAndRepeatsOneByte)
     w.Bits(0, 1).Bits(0, 2).Align();
     w.Bits(32768, 16).Bits(~32768u & 0xFFFF, 16).Bytes(first);
     w.Bits(1, 1).Bits(1, 2);
-    FixedSymbol(w, 285);                // length 258
+    FixedSymbol(w, 285);                   // length 258
     w.Code(29, 5).Bits(32768 - 24577, 13); // distance 32768
     FixedSymbol(w, 285);
     w.Code(0, 5); // distance 1
@@ -249,24 +236,16 @@ TEST(Unshrink, DecodesCodesThroughSizeChangesAndPartialClears)
     const std::vector<Case> cases = {
         {"literals and a defined code", {{'a', 9}, {'b', 9}, {'c', 9}, {257, 9}}, uzrOk, "abcab"},
         {"a code defined by its own step", {{'a', 9}, {257, 9}, {258, 9}}, uzrOk, "aaaaaa"},
-        {"a partial clear frees the leaves", {{'a', 9}, {'b', 9}, {'c', 9}, {256, 9}, {2, 9}, {257, 9}}, uzrOk,
+        {"a partial clear frees the leaves",
+         {{'a', 9}, {'b', 9}, {'c', 9}, {256, 9}, {2, 9}, {257, 9}},
+         uzrOk,
          "abccc"},
         {"raised to 13 bits",
          {{'a', 9}, {256, 9}, {1, 9}, {256, 10}, {1, 10}, {256, 11}, {1, 11}, {256, 12}, {1, 12}, {'b', 13}},
          uzrOk,
          "ab"},
         {"raised past 13 bits",
-         {{'a', 9},
-          {256, 9},
-          {1, 9},
-          {256, 10},
-          {1, 10},
-          {256, 11},
-          {1, 11},
-          {256, 12},
-          {1, 12},
-          {256, 13},
-          {1, 13}},
+         {{'a', 9}, {256, 9}, {1, 9}, {256, 10}, {1, 10}, {256, 11}, {1, 11}, {256, 12}, {1, 12}, {256, 13}, {1, 13}},
          uzrBadFormat,
          ""},
         {"unknown control code", {{'a', 9}, {256, 9}, {3, 9}}, uzrBadFormat, ""},

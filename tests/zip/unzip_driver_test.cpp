@@ -137,14 +137,10 @@ TEST_F(UnzipDriver, ReportsEveryStepOfARun)
     const int64_t uncompressed = GetZipTotals(zip, compressed);
     EXPECT_EQ(uncompressed, 5005);
     const std::vector<Seen> expected = {
-        {urArchiveStart, urArchiveStart, zip, 0},
-        {urEntryStart, urEntryStart, Out("a.htm"), 0},
-        {urEntryDone, urEntryDone, Out("a.htm"), 0},
-        {urEntryStart, urEntryStart, Out("sub/"), 0},
-        {urEntryDone, urEntryDone, Out("sub/"), 0},
-        {urEntryStart, urEntryStart, Out("sub/b.htm"), 8},
-        {urEntryDone, urEntryDone, Out("sub/b.htm"), 8},
-        {urArchiveEnd, urArchiveEnd, zip, 0},
+        {urArchiveStart, urArchiveStart, zip, 0},        {urEntryStart, urEntryStart, Out("a.htm"), 0},
+        {urEntryDone, urEntryDone, Out("a.htm"), 0},     {urEntryStart, urEntryStart, Out("sub/"), 0},
+        {urEntryDone, urEntryDone, Out("sub/"), 0},      {urEntryStart, urEntryStart, Out("sub/b.htm"), 8},
+        {urEntryDone, urEntryDone, Out("sub/b.htm"), 8}, {urArchiveEnd, urArchiveEnd, zip, 0},
     };
     EXPECT_EQ(rec.Steps(), expected);
     // The written parts of each entry add up to its size, between its start and done reports.
@@ -196,9 +192,9 @@ TEST_F(UnzipDriver, BadCrcSkipsTheEntryAndKeepsTheOldFile)
     Recorder rec;
     EXPECT_EQ(UnzipMatchingWith(zip, target, "*.*", rec.Handler(), {}), 1);
     const std::vector<Seen> expected = {
-        {urArchiveStart, urArchiveStart, zip, 0},        {urEntryStart, urEntryStart, Out("one.txt"), 8},
-        {uzrBadCrc, urEntryFailed, Out("one.txt"), 8},   {urEntryStart, urEntryStart, Out("two.txt"), 0},
-        {urEntryDone, urEntryDone, Out("two.txt"), 0},   {urArchiveEnd, urArchiveEnd, zip, 0},
+        {urArchiveStart, urArchiveStart, zip, 0},      {urEntryStart, urEntryStart, Out("one.txt"), 8},
+        {uzrBadCrc, urEntryFailed, Out("one.txt"), 8}, {urEntryStart, urEntryStart, Out("two.txt"), 0},
+        {urEntryDone, urEntryDone, Out("two.txt"), 0}, {urArchiveEnd, urArchiveEnd, zip, 0},
     };
     EXPECT_EQ(rec.Steps(), expected);
     EXPECT_EQ(Disk("one.txt"), "old");
@@ -219,7 +215,7 @@ TEST_F(UnzipDriver, CorruptDeflateDataStopsTheRun)
     Recorder rec;
     EXPECT_EQ(UnzipMatchingWith(zip, target, "*.*", rec.Handler(), {}), uzrBadFormat);
     const std::vector<Seen> expected = {
-        {urArchiveStart, urArchiveStart, zip, 0},   {urEntryStart, urEntryStart, Out("a.txt"), 0},
+        {urArchiveStart, urArchiveStart, zip, 0},    {urEntryStart, urEntryStart, Out("a.txt"), 0},
         {urEntryDone, urEntryDone, Out("a.txt"), 0}, {urEntryStart, urEntryStart, Out("b.txt"), 8},
         {urFatal, uzrBadFormat, Out("b.txt"), 8},
     };
@@ -295,11 +291,11 @@ TEST_F(UnzipDriver, BusyFlagCountsAsStaleOnlyAfterThirtySecondsWithoutAPump)
         int result;
     };
     const std::vector<Case> cases = {
-        {0, 90000, uzrBusy},        // never pumped: the flag is not stale
-        {1000, 31000, uzrBusy},     // exactly 30 s
-        {1000, 31001, uzrOk},       // just over
-        {50000, 10000, uzrOk},      // the difference counts either way
-        {0xFFFFFF00u, 100, uzrOk},  // across the counter's wrap the gap is large
+        {0, 90000, uzrBusy},       // never pumped: the flag is not stale
+        {1000, 31000, uzrBusy},    // exactly 30 s
+        {1000, 31001, uzrOk},      // just over
+        {50000, 10000, uzrOk},     // the difference counts either way
+        {0xFFFFFF00u, 100, uzrOk}, // across the counter's wrap the gap is large
     };
     for (const auto& c : cases) {
         UnzipState().ExtractBusy = true;
@@ -313,11 +309,9 @@ TEST_F(UnzipDriver, BusyFlagCountsAsStaleOnlyAfterThirtySecondsWithoutAPump)
 
 TEST_F(UnzipDriver, FlatModeDropsFoldersAndLetsTheQueryKeepFiles)
 {
-    const std::string zip = Write("flat.zip", ZipBuilder()
-                                                  .Add(Entry("a/x.txt", "first"))
-                                                  .Add(Entry("dir/", ""))
-                                                  .Add(Entry("b/x.txt", "second"))
-                                                  .Build());
+    const std::string zip = Write(
+        "flat.zip",
+        ZipBuilder().Add(Entry("a/x.txt", "first")).Add(Entry("dir/", "")).Add(Entry("b/x.txt", "second")).Build());
     SetFlatExtraction(true);
     Recorder replaced;
     EXPECT_EQ(UnzipMatchingWith(zip, target, "*.*", replaced.Handler(), {}), 3);
@@ -386,12 +380,13 @@ TEST_F(UnzipDriver, DataDescriptorsWithAndWithoutSignature)
     BuiltEntry signedStored = Entry("s.txt", "stored behind a descriptor", zmStored, FlagDataDescriptor);
     BuiltEntry wrong = Entry("w.txt", "descriptor with a wrong CRC", zmDeflated, FlagDataDescriptor);
     wrong.badCrc = true;
-    const std::string zip = Write("descriptors.zip", ZipBuilder()
-                                                         .Add(Entry("d.txt", Prose(3000), zmDeflated, FlagDataDescriptor))
-                                                         .Add(unsignedDeflated)
-                                                         .Add(signedStored)
-                                                         .Add(wrong)
-                                                         .Build());
+    const std::string zip =
+        Write("descriptors.zip", ZipBuilder()
+                                     .Add(Entry("d.txt", Prose(3000), zmDeflated, FlagDataDescriptor))
+                                     .Add(unsignedDeflated)
+                                     .Add(signedStored)
+                                     .Add(wrong)
+                                     .Build());
     Recorder rec;
     EXPECT_EQ(UnzipMatchingWith(zip, target, "*.*", rec.Handler(), {}), 3);
     EXPECT_EQ(Disk("d.txt"), Prose(3000));
@@ -431,11 +426,9 @@ TEST_F(UnzipDriver, SelfExtractorOffsetsFromTheFileOrFromTheZipData)
 
 TEST_F(UnzipDriver, FolderThatCannotBeMadeIsAWriteFailure)
 {
-    const std::string zip = Write("blocked.zip", ZipBuilder()
-                                                     .Add(Entry("sub/", ""))
-                                                     .Add(Entry("sub/x.txt", "x"))
-                                                     .Add(Entry("fine/y.txt", "y"))
-                                                     .Build());
+    const std::string zip =
+        Write("blocked.zip",
+              ZipBuilder().Add(Entry("sub/", "")).Add(Entry("sub/x.txt", "x")).Add(Entry("fine/y.txt", "y")).Build());
     fs::create_directories(target);
     WriteFile(fs::path(target) / "sub", "a file where the folder should be");
     Recorder rec;
@@ -451,7 +444,8 @@ TEST_F(UnzipDriver, FolderThatCannotBeMadeIsAWriteFailure)
 TEST_F(UnzipDriver, TraversalNamesWriteNothingOutsideTheTarget)
 {
     const fs::path zipPath = dir / "traversal.zip";
-    ASSERT_EQ(testing_support::Run("python3 " + (SourceDir() / "tools" / "make_traversal_zip.py").string() + " " + zipPath.string()),
+    ASSERT_EQ(testing_support::Run("python3 " + (SourceDir() / "tools" / "make_traversal_zip.py").string() + " " +
+                                   zipPath.string()),
               0);
     const fs::path root = dir / "a" / "b";
     target = (root / "target").string();
@@ -479,10 +473,9 @@ TEST_F(UnzipDriver, SymbolicLinksInTheTargetAreNotFollowed)
     fs::create_directories(target);
     fs::create_directory_symlink(outside, fs::path(target) / "linkdir");
     fs::create_symlink(outside / "victim.txt", fs::path(target) / "file.txt");
-    const std::string zip = Write("links.zip", ZipBuilder()
-                                                   .Add(Entry("linkdir/planted.txt", "planted"))
-                                                   .Add(Entry("file.txt", "replaced"))
-                                                   .Build());
+    const std::string zip =
+        Write("links.zip",
+              ZipBuilder().Add(Entry("linkdir/planted.txt", "planted")).Add(Entry("file.txt", "replaced")).Build());
     Recorder rec;
     EXPECT_EQ(UnzipMatchingWith(zip, target, "*.*", rec.Handler(), {}), 1);
     EXPECT_EQ(Tree(outside), (std::set<std::string>{"victim.txt"}));

@@ -24,7 +24,7 @@ TEST(UnzipNames, WildcardsMatchAsTheRecursiveRuleDoes)
         bool match;
     };
     const std::vector<Case> cases = {
-        {"MESSAGES\\12.HTM", "*.HTM", true},  // "*" crosses "\"
+        {"MESSAGES\\12.HTM", "*.HTM", true}, // "*" crosses "\"
         {"MESSAGES\\12.HTM", "12.HTM", false},
         {"MESSAGES\\12.HTM", "*\\12.HTM", true},
         {"", "*", true},
@@ -63,9 +63,9 @@ TEST(UnzipNames, NamePartAndNamesThatStayInside)
         bool inside;
     };
     const std::vector<Case> cases = {
-        {"a.txt", true},        {"sub\\a.txt", true}, {"..a\\b..", true},    {"sub\\", true},
-        {"..", false},          {"..\\a", false},     {"a\\..\\..\\b", false}, {"a/../b", false},
-        {"\\abs", false},       {"/abs", false},      {"C:x", false},        {"c:\\x", false},
+        {"a.txt", true},  {"sub\\a.txt", true}, {"..a\\b..", true},      {"sub\\", true},
+        {"..", false},    {"..\\a", false},     {"a\\..\\..\\b", false}, {"a/../b", false},
+        {"\\abs", false}, {"/abs", false},      {"C:x", false},          {"c:\\x", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EntryNameStaysInside(c.name), c.inside) << c.name;
@@ -79,8 +79,12 @@ TEST(UnzipNames, PercentSavedInSixtyFourBits)
         int percent;
     };
     const std::vector<Case> cases = {
-        {0, 0, 0},       {5, 0, 0},     {50, 100, 50},   {100, 100, 0}, {150, 100, -50},
-        {1, 3, 67},      // 100 - 33
+        {0, 0, 0},
+        {5, 0, 0},
+        {50, 100, 50},
+        {100, 100, 0},
+        {150, 100, -50},
+        {1, 3, 67},                   // 100 - 33
         {3000000000, 4000000000, 25}, // the product does not fit 32 bits
         {0, 4000000000, 100},
     };

@@ -23,9 +23,9 @@ inline Decoded Decode(uint16_t method, const std::string& data, int32_t uncompre
     plat::TMemoryStream in, out;
     in.WriteString(data);
     in.SetPosition(0);
-    zip::ExtractionState s(in, out,
-                           compressedSize < 0 ? static_cast<int32_t>(data.size()) : static_cast<int32_t>(compressedSize),
-                           uncompressedSize);
+    zip::ExtractionState s(
+        in, out, compressedSize < 0 ? static_cast<int32_t>(data.size()) : static_cast<int32_t>(compressedSize),
+        uncompressedSize);
     Decoded d;
     switch (method) {
     case 0:

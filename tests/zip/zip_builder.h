@@ -63,10 +63,9 @@ public:
             out += e.name;
             out += packed.back();
             if (descriptor)
-                zip::AppendDataDescriptor(out,
-                                          {CrcOf(e), static_cast<uint32_t>(packed.back().size()),
-                                           static_cast<uint32_t>(e.data.size())},
-                                          e.signedDescriptor);
+                zip::AppendDataDescriptor(
+                    out, {CrcOf(e), static_cast<uint32_t>(packed.back().size()), static_cast<uint32_t>(e.data.size())},
+                    e.signedDescriptor);
         }
         const uint32_t dirOffset = static_cast<uint32_t>(out.size());
         for (size_t i = 0; i < entries_.size(); ++i) {
@@ -104,10 +103,10 @@ public:
     }
 
     // Raw deflate (no zlib header), as zip entries hold it.
-    static std::string RawDeflate(const std::string& data, int level = 6)
+    static std::string RawDeflate(const std::string& data, int level = 6, int strategy = Z_DEFAULT_STRATEGY)
     {
         z_stream z{};
-        deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy);
         std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
         z.avail_in = static_cast<uInt>(data.size());

@@ -52,8 +52,8 @@ bool StoredNameHasNul(const TZipScanRec& rec, int32_t recordOffset)
     if (!rec.DirImage || recordOffset < 0 || int64_t{recordOffset} + CentralHeaderSize > rec.DirSize)
         return false;
     const char* record = rec.DirImage.get() + recordOffset;
-    const size_t length = std::min<size_t>(GetU16(record + 28), static_cast<size_t>(rec.DirSize - recordOffset) -
-                                                                     CentralHeaderSize);
+    const size_t length =
+        std::min<size_t>(GetU16(record + 28), static_cast<size_t>(rec.DirSize - recordOffset) - CentralHeaderSize);
     return std::memchr(record + CentralHeaderSize, '\0', length) != nullptr;
 }
 
@@ -83,8 +83,7 @@ int64_t HeaderOffsetOf(std::string_view zipName, const TZipScanRec& rec, int32_t
 // land wherever it points.
 bool PassesThroughLink(const std::string& target, const std::string& relative)
 {
-    for (size_t at = relative.find_first_of("\\/"); at != std::string::npos;
-         at = relative.find_first_of("\\/", at + 1))
+    for (size_t at = relative.find_first_of("\\/"); at != std::string::npos; at = relative.find_first_of("\\/", at + 1))
         if (plat::IsSymbolicLink(target + relative.substr(0, at)))
             return true;
     return false;
@@ -298,7 +297,8 @@ int PercentSaved(int64_t compressed, int64_t uncompressed)
     if (uncompressed == 0)
         return 0;
     const int64_t saved = 100 - compressed * 100 / uncompressed;
-    return static_cast<int>(std::clamp<int64_t>(saved, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(saved, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace zip

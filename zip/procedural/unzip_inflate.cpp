@@ -10,16 +10,15 @@ namespace zip {
 namespace {
 
 // Literal/length codes 257 to 287 and distance codes 0 to 31; the last two of each never occur.
-constexpr uint16_t LengthBase[31] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27, 31,
+constexpr uint16_t LengthBase[31] = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  15,  17,  19,  23, 27, 31,
                                      35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258, 0,  0};
-constexpr uint8_t LengthExtra[31] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2,
+constexpr uint8_t LengthExtra[31] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2,         2,        2,
                                      3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0, opInvalid, opInvalid};
-constexpr uint16_t DistanceBase[32] = {1,    2,    3,    4,    5,    7,     9,     13,    17,    25,   33,
-                                       49,   65,   97,   129,  193,  257,   385,   513,   769,   1025, 1537,
-                                       2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 0,     0};
-constexpr uint8_t DistanceExtra[32] = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5,         5,
-                                       6, 6, 7, 7, 8, 8, 9,  9,  10, 10, 11, 11, 12,        12,
-                                       13, 13, opInvalid, opInvalid};
+constexpr uint16_t DistanceBase[32] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,   33,
+                                       49,   65,   97,   129,  193,  257,   385,   513,   769, 1025, 1537,
+                                       2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 0,   0};
+constexpr uint8_t DistanceExtra[32] = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5,  5,  6,         6,
+                                       7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, opInvalid, opInvalid};
 // The order in which a dynamic block sends its code-length code lengths.
 constexpr uint8_t CodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
@@ -169,8 +168,8 @@ int DecodeDynamicBlock(ExtractionState& s)
     if (MakeDecodeTables(lengths.data(), literalCount, 257, LengthBase, LengthExtra, bits, literals) != mdtComplete)
         return uzrBadFormat;
     bits = DistanceRootBits;
-    const int r = MakeDecodeTables(lengths.data() + literalCount, distanceCount, 0, DistanceBase, DistanceExtra, bits,
-                                   distances);
+    const int r =
+        MakeDecodeTables(lengths.data() + literalCount, distanceCount, 0, DistanceBase, DistanceExtra, bits, distances);
     if (r != mdtComplete && r != mdtIncomplete)
         return uzrBadFormat;
     return DecodeCodedData(s, literals, distances);

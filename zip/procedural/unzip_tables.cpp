@@ -80,8 +80,8 @@ int MakeDecodeTables(const uint8_t* lengths, unsigned count, unsigned simple, co
     }
     for (size_t p = 0; p < subBits.size(); ++p)
         if (subBits[p] != 0)
-            table.Entries[p] = HuffEntry{static_cast<uint16_t>(subStart[p]), static_cast<uint8_t>(opLiteral + subBits[p]),
-                                         static_cast<uint8_t>(root)};
+            table.Entries[p] = HuffEntry{static_cast<uint16_t>(subStart[p]),
+                                         static_cast<uint8_t>(opLiteral + subBits[p]), static_cast<uint8_t>(root)};
 
     // Second pass: every code fills the entries whose low bits are its bits in input order.
     for (unsigned i = 0; i < count; ++i) {

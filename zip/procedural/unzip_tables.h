@@ -40,8 +40,7 @@ void FreeDecodeTables(DecodeTable& table);
 
 // The next code from the input. Implode stores its codes bit-inverted, so its tables are looked up with the
 // complement of the input bits.
-template <bool Inverted>
-inline const HuffEntry& DecodeSymbol(ExtractionState& s, const DecodeTable& t)
+template <bool Inverted> inline const HuffEntry& DecodeSymbol(ExtractionState& s, const DecodeTable& t)
 {
     s.NeedBits(t.RootBits);
     uint32_t b = Inverted ? ~s.BitBuf : s.BitBuf;
