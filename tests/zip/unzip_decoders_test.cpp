@@ -344,3 +344,66 @@ TEST(UnzipProgress, PumpsMessagesBeforeEachInputBlock)
     EXPECT_EQ(hooks.pumps, static_cast<int>((packed.size() + 4095) / 4096));
     EXPECT_NE(UnzipState().LastPumpTick, 0u);
 }
+
+TEST(Implode, DecodesAllFourVariants)
+{
+    // Trees of equal code lengths (literals 8 bits, lengths and distances 6). Shannon-Fano codes are handed out
+    // from the last symbol of the sorted list on, so symbol k of n gets the code n - 1 - k; the legacy fixture
+    // covers trees of mixed lengths. Literals, a short match, a match with the
+    // length escape 63 and, with the 8 KB dictionary, a match 4500 back.
+    struct Variant
+    {
+        uint16_t flags;
+        bool literalTree;
+        int lowBits;
+        int minMatch;
+    };
+    const std::vector<Variant> variants = {{0, false, 6, 2}, {2, false, 7, 2}, {4, true, 6, 3}, {6, true, 7, 3}};
+    const std::string lead = Noise(5000, 8);
+    for (const auto& v : variants) {
+        BitWriter w;
+        if (v.literalTree) {
+            w.Bits(15, 8);
+            for (int i = 0; i < 16; ++i)
+                w.Bits(0xF7, 8); // 16 lengths of 8 bits, 16 times
+        }
+        for (int tree = 0; tree < 2; ++tree) {
+            w.Bits(3, 8);
+            for (int i = 0; i < 4; ++i)
+                w.Bits(0xF5, 8); // 16 lengths of 6 bits, 4 times
+        }
+        std::string expected;
+        auto literal = [&](unsigned char b) {
+            w.Bits(1, 1);
+            if (v.literalTree)
+                w.Code(255 - b, 8);
+            else
+                w.Bits(b, 8);
+            expected += static_cast<char>(b);
+        };
+        auto match = [&](uint32_t distance, uint32_t length) {
+            w.Bits(0, 1);
+            const uint32_t d = distance - 1;
+            w.Bits(d & ((1u << v.lowBits) - 1), v.lowBits);
+            w.Code(63 - (d >> v.lowBits), 6);
+            const uint32_t l = length - v.minMatch;
+            w.Code(63 - std::min(l, 63u), 6);
+            if (l >= 63)
+                w.Bits(l - 63, 8);
+            for (uint32_t i = 0; i < length; ++i)
+                expected += expected[expected.size() - distance];
+        };
+        const size_t leadLength = v.lowBits == 7 ? lead.size() : 100;
+        for (size_t i = 0; i < leadLength; ++i)
+            literal(static_cast<unsigned char>(lead[i]));
+        match(3, 10);
+        match(1, v.minMatch + 63 + 200);
+        literal('x');
+        if (v.lowBits == 7)
+            match(4500, 20);
+        const std::string data = w.Done() + std::string(8, '\0');
+        const Decoded d = Decode(6, data, static_cast<int32_t>(expected.size()), v.flags);
+        EXPECT_EQ(d.result, uzrOk) << "flags " << v.flags;
+        EXPECT_TRUE(d.out == expected) << "flags " << v.flags << ": " << d.out.size() << " of " << expected.size();
+    }
+}
