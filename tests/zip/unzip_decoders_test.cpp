@@ -407,3 +407,34 @@ TEST(Implode, DecodesAllFourVariants)
         EXPECT_TRUE(d.out == expected) << "flags " << v.flags << ": " << d.out.size() << " of " << expected.size();
     }
 }
+
+TEST(UnzipOutput, WriteFailureEndsTheEntryAtTheNextFlush)
+{
+    // Takes the first part and refuses the rest, as a full disk would.
+    class FillingStream : public plat::TMemoryStream
+    {
+    public:
+        int64_t Write(const void* buffer, int64_t count) override
+        {
+            return Size() == 0 ? plat::TMemoryStream::Write(buffer, count) : 0;
+        }
+    };
+    const std::string prose = Prose(100000);
+    struct Case
+    {
+        uint16_t method;
+        std::string data;
+    };
+    const std::vector<Case> cases = {{0, prose}, {8, RawDeflate(prose, 9)}};
+    for (const auto& c : cases) {
+        plat::TMemoryStream in;
+        FillingStream out;
+        in.WriteString(c.data);
+        in.SetPosition(0);
+        ExtractionState s(in, out, static_cast<int32_t>(c.data.size()), SizeUnknown);
+        EXPECT_EQ(c.method == 0 ? CopyStoredData(s) : DecodeDeflate(s), uzrWriteFailed) << c.method;
+        EXPECT_EQ(out.Size(), 32768) << c.method;
+        // The CRC covers the part that could not be written too.
+        EXPECT_EQ(CrcFinish(s.Crc), ZlibCrc(prose.substr(0, 65536))) << c.method;
+    }
+}
