@@ -1,5 +1,6 @@
 // The procedural reader's inflate beside zlib's inflate on the same raw deflate data (1 MB of forum-like text).
 #include "platform/core/streams.h"
+#include "tests/zip/zip_builder.h"
 #include "zip/procedural/unzip_decoders.h"
 
 #include <benchmark/benchmark.h>
@@ -25,20 +26,7 @@ const std::string& Text()
 
 const std::string& Packed()
 {
-    static const std::string packed = [] {
-        const std::string& text = Text();
-        z_stream z{};
-        deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-        std::string out(deflateBound(&z, static_cast<uLong>(text.size())), '\0');
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-        z.avail_in = static_cast<uInt>(text.size());
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = static_cast<uInt>(out.size());
-        deflate(&z, Z_FINISH);
-        out.resize(z.total_out);
-        deflateEnd(&z);
-        return out;
-    }();
+    static const std::string packed = testing_support::ZipBuilder::RawDeflate(Text(), 9);
     return packed;
 }
 
