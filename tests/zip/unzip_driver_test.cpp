@@ -274,11 +274,19 @@ TEST_F(UnzipDriver, NestedCallsWhileAnExtractionPumpsAreBusy)
     EXPECT_FALSE(fs::exists(dir / "elsewhere.txt"));
     EXPECT_EQ(Disk("a.txt"), Prose(100));
     EXPECT_EQ(Disk("b.txt"), "b");
-    // The outer run still got its progress reports after the nested run had removed the installed handler.
-    int progress = 0;
-    for (const auto& s : outer.seen)
-        progress += s.status == urProgress;
-    EXPECT_EQ(progress, 2);
+    // The outer run's reports show its own entries, its progress included, although the nested run went
+    // through the unit's report and removed the installed handler.
+    const std::vector<Seen> expected = {
+        {urArchiveStart, urArchiveStart, zip, 0},
+        {urEntryStart, urEntryStart, Out("a.txt"), 0},
+        {100, urProgress, Out("a.txt"), 0},
+        {urEntryDone, urEntryDone, Out("a.txt"), 0},
+        {urEntryStart, urEntryStart, Out("b.txt"), 0},
+        {1, urProgress, Out("b.txt"), 0},
+        {urEntryDone, urEntryDone, Out("b.txt"), 0},
+        {urArchiveEnd, urArchiveEnd, zip, 0},
+    };
+    EXPECT_EQ(outer.seen, expected);
 }
 
 TEST_F(UnzipDriver, BusyFlagCountsAsStaleOnlyAfterThirtySecondsWithoutAPump)

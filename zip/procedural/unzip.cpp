@@ -144,8 +144,9 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
         return uzrNotZip;
 
     // 3.
-    TEntryReport& report = st.CurrentReport;
-    report = TEntryReport{};
+    // The run fills its own report and hands it out through CurrentReport, so a nested run changes nothing here.
+    st.CurrentReport = TEntryReport{};
+    TEntryReport report;
     TZipScanRec rec;
     if (ZipScanFirst(zipName, rec) != uzrOk)
         return uzrBadDirectory;
@@ -153,6 +154,10 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
 
     // 4. The run's handler reports the driver's steps; the installed one carries the decoders' progress.
     const TReportHandler runHandler = handler ? handler : TReportHandler(NoReport);
+    const auto send = [&](int64_t code) {
+        st.CurrentReport = report;
+        runHandler(code, st.CurrentReport);
+    };
     if (handler) {
         StoreReportName(report, zipName);
         int64_t compressedTotal = 0;
@@ -161,7 +166,7 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
         report.PercentSaved = StoredPercent(report.CompressedSize, report.UncompressedSize);
         report.IsDirectory = false;
         report.Status = urArchiveStart;
-        handler(urArchiveStart, report);
+        send(urArchiveStart);
     }
     st.ReportHandler = runHandler;
     st.OverwriteQuery = query;
@@ -195,7 +200,7 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
         report.IsDirectory = isDirectory;
         report.Status = urEntryStart;
         if (!quiet)
-            runHandler(urEntryStart, report);
+            send(urEntryStart);
 
         // 5.5, 5.6
         int result;
@@ -205,11 +210,12 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
         } else if (query && !isDirectory && plat::PathPresent(output) && !plat::IsFolder(output) && !query(report)) {
             report.Status = urProgress;
             report.Method = MethodKept;
-            runHandler(report.UncompressedSize, report);
+            send(report.UncompressedSize);
             result = uzrOk;
         } else {
             // A nested run may have replaced the installed handler; this run's progress goes to its own.
             st.ReportHandler = runHandler;
+            st.CurrentReport = report;
             const CentralSizes central{static_cast<uint32_t>(rec.CompressedSize),
                                        static_cast<uint32_t>(rec.UncompressedSize)};
             result = ExtractEntryAt(zipName, output, headerOffset, {}, AbortKeyCode, &central);
@@ -222,15 +228,15 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
             ++extracted;
             report.Status = urEntryDone;
             if (!quiet)
-                runHandler(urEntryDone, report);
+                send(urEntryDone);
             continue;
         }
         report.Status = urEntryFailed;
         if (IsReported(result)) {
-            runHandler(result, report);
+            send(result);
         } else if (IsFatal(result)) {
             report.Status = result;
-            runHandler(urFatal, report);
+            send(urFatal);
             return result;
         }
     }
@@ -246,7 +252,7 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
     report.CompressedSize = totalCompressed;
     report.PercentSaved = StoredPercent(totalCompressed, totalUncompressed);
     report.Status = urArchiveEnd;
-    runHandler(urArchiveEnd, report);
+    send(urArchiveEnd);
     return extracted;
 }
 

@@ -20,7 +20,8 @@ void ServiceMessages()
 ExtractionState::ExtractionState(plat::TStream& archive, plat::TStream& output, int32_t compressedSize,
                                  int32_t uncompressedSize)
     : Archive(archive), Output(output), CompressedSize(compressedSize), UncompressedSize(uncompressedSize),
-      Window(new unsigned char[WindowSize]()), Crc(CrcStart), Report(UnzipState().ReportHandler)
+      Window(new unsigned char[WindowSize]()), Crc(CrcStart), Report(UnzipState().ReportHandler),
+      EntryReport(UnzipState().CurrentReport)
 {
 }
 
@@ -92,9 +93,9 @@ bool ExtractionState::WriteOutput(const unsigned char* data, uint32_t count)
         return false;
     TotalWritten += count;
     if (Report) {
-        TEntryReport& report = UnzipState().CurrentReport;
-        report.Status = urProgress;
-        Report(count, report);
+        EntryReport.Status = urProgress;
+        UnzipState().CurrentReport = EntryReport;
+        Report(count, UnzipState().CurrentReport);
     }
     return true;
 }

@@ -49,7 +49,8 @@ struct ExtractionState
     int LastPercent = 0;
     TNotifyReceiver Notify;
     int32_t NotifyCode = 0;
-    TReportHandler Report; // the handler installed when the extraction began
+    TReportHandler Report;    // the handler installed when the extraction began
+    TEntryReport EntryReport; // and the report of its entry, so a nested run cannot change what it shows
 
     void ProgressOrAbort();
     void RefillInput();
