@@ -37,7 +37,7 @@ TEST(UnzipNames, WildcardsMatchAsTheRecursiveRuleDoes)
         {"AC", "A?C", false},
         {"ABC", "*B*", true},
         {"ABC", "*D*", false},
-        {"abc", "ABC", false}, // case counts here; the spec test upper-cases first
+        {"abc", "ABC", false}, // case counts here; the name test upper-cases both first
         {std::string(200, 'A'), "*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*B", false},
     };
     for (const auto& c : cases)
