@@ -18,20 +18,17 @@ SelectorWord SplitWord(std::string_view word)
 {
     SelectorWord w;
     size_t at = word.find(':');
-    if (at != std::string_view::npos)
-    {
+    if (at != std::string_view::npos) {
         w.Pseudo = word.substr(at + 1);
         word = word.substr(0, at);
     }
     at = word.find('#');
-    if (at != std::string_view::npos)
-    {
+    if (at != std::string_view::npos) {
         w.Id = word.substr(at + 1);
         word = word.substr(0, at);
     }
     at = word.find('.');
-    if (at != std::string_view::npos)
-    {
+    if (at != std::string_view::npos) {
         w.Class = word.substr(at + 1);
         word = word.substr(0, at);
     }
@@ -50,43 +47,49 @@ bool Fits(const SelectorWord& w, std::string_view tag, std::string_view cls, std
     return Fits(w.Tag, tag) && Fits(w.Class, cls) && Fits(w.Id, id) && Fits(w.Pseudo, pseudo);
 }
 
-constexpr int MaxKeyWords = 10;
-
-// A contextual key read back: the element's word, then the ancestor words nearest first. The count and
-// sequence digits that run into the first ancestor word are dropped.
-struct ContextKey
+// Reads a contextual key back word by word: the element's word, then the ancestor words nearest first. At most
+// ten words; the tenth keeps the rest. The count and sequence digits that run into the first ancestor word are
+// dropped.
+class ContextKeyWords
 {
-    std::array<SelectorWord, MaxKeyWords> Words;
-    int Count = 0;
-};
-
-ContextKey SplitContextKey(std::string_view key)
-{
-    ContextKey k;
-    while (!key.empty() && k.Count < MaxKeyWords)
+public:
+    explicit ContextKeyWords(std::string_view key) : rest_(key)
     {
-        std::string_view word = key;
-        const size_t blank = key.find(' ');
-        if (blank != std::string_view::npos && k.Count < MaxKeyWords - 1)
-        {
-            word = key.substr(0, blank);
-            key.remove_prefix(blank + 1);
-        }
-        else
-            key = {};
-        if (k.Count == 1)
-        {
-            size_t digits = 0;
-            while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9')
-                ++digits;
-            word.remove_prefix(digits);
-        }
-        else if (word.empty())
-            continue; // the blank that ends the key
-        k.Words[k.Count++] = SplitWord(word);
+        if (!rest_.empty() && rest_.back() == ' ')
+            rest_.remove_suffix(1); // the blank that ends every ancestor word
     }
-    return k;
-}
+
+    bool Next(SelectorWord& word)
+    {
+        static constexpr int maxWords = 10;
+        for (;;) {
+            if (rest_.empty() || count_ == maxWords)
+                return false;
+            std::string_view text = rest_;
+            const size_t blank = rest_.find(' ');
+            if (blank != std::string_view::npos && count_ < maxWords - 1) {
+                text = rest_.substr(0, blank);
+                rest_.remove_prefix(blank + 1);
+            } else
+                rest_ = {};
+            if (count_ == 1) {
+                size_t digits = 0;
+                while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+                    ++digits;
+                text.remove_prefix(digits); // may leave an empty word, which fits any level
+            } else if (text.empty())
+                continue;
+            ++count_;
+            word = SplitWord(text);
+            return true;
+        }
+    }
+    bool AtEnd() const { return rest_.empty() || count_ == 10; }
+
+private:
+    std::string_view rest_;
+    int count_ = 0;
+};
 
 bool StartsWith(std::string_view s, std::string_view prefix)
 {
@@ -108,8 +111,7 @@ bool IsFontProperty(int p)
 
 void TProperties::MergeRule(const TProperties& rule)
 {
-    for (int p = 0; p < PropertyCount; ++p)
-    {
+    for (int p = 0; p < PropertyCount; ++p) {
         const StyleValue& v = rule.Values[p];
         if (!v.IsGiven())
             continue;
@@ -137,22 +139,23 @@ bool TProperties::MatchContextRule(const TStyleList& styles, int item, const TPr
                                    std::string_view tag, std::string_view cls, std::string_view id,
                                    std::string_view pseudo)
 {
-    const ContextKey key = SplitContextKey(styles.Strings(item));
-    if (key.Count == 0)
+    ContextKeyWords words(styles.Strings(item));
+    SelectorWord own;
+    if (!words.Next(own))
         return true;
-    const SelectorWord& own = key.Words[0];
     const bool goOn = own.Tag == tag || own.Class == cls || own.Pseudo == pseudo;
-    if (key.Count >= 2 && Fits(own, tag, cls, id, pseudo))
-    {
+    SelectorWord ancestor;
+    if (!words.AtEnd() && Fits(own, tag, cls, id, pseudo) && words.Next(ancestor)) {
         // Ancestors at any depth: a level that does not fit the word is passed over. The root never takes part.
-        int word = 1;
-        for (int level = levelIndex - 1; level >= 1 && word < key.Count; --level)
-        {
+        bool fitted = false;
+        for (int level = levelIndex - 1; level >= 1; --level) {
             const TProperties& l = stack.LevelAt(level);
-            if (Fits(key.Words[word], l.ElementTag, l.ElementClass, l.ElementId, l.ElementPseudo))
-                ++word;
+            if (Fits(ancestor, l.ElementTag, l.ElementClass, l.ElementId, l.ElementPseudo) && !words.Next(ancestor)) {
+                fitted = true;
+                break;
+            }
         }
-        if (word == key.Count)
+        if (fitted)
             MergeRule(styles.Rule(item));
     }
     return goOn;
@@ -177,40 +180,34 @@ void TProperties::Cascade(TStyleList& styles, TPropStack& stack, int levelIndex,
         MergeKey(styles, tag);
     if (hasPseudo)
         MergeKey(styles, ":" + pseudo);
-    if (hasClass && plain)
-    {
+    if (hasClass && plain) {
         MergeKey(styles, "." + cls);
         MergeKey(styles, tag + "." + cls);
     }
     if (hasPseudo)
         MergeKey(styles, tag + ":" + pseudo);
-    if (hasClass && hasPseudo)
-    {
+    if (hasClass && hasPseudo) {
         MergeKey(styles, "." + cls + ":" + pseudo);
         MergeKey(styles, tag + "." + cls + ":" + pseudo);
     }
-    if (hasId)
-    {
+    if (hasId) {
         MergeKey(styles, "#" + id);
         MergeKey(styles, tag + "#" + id);
         if (hasClass)
             MergeKey(styles, "#" + id + "." + cls);
-        if (hasPseudo)
-        {
+        if (hasPseudo) {
             MergeKey(styles, "#" + id + ":" + pseudo);
             MergeKey(styles, tag + "#" + id + ":" + pseudo);
         }
         if (hasClass)
             MergeKey(styles, tag + "." + cls + "#" + id);
-        if (hasClass && hasPseudo)
-        {
+        if (hasClass && hasPseudo) {
             MergeKey(styles, "." + cls + "#" + id + ":" + pseudo);
             MergeKey(styles, tag + "." + cls + "#" + id + ":" + pseudo);
         }
     }
     // 4. Contextual rules, matched against this level's own ancestors.
-    for (const std::string& prefix : {tag, "." + cls, ":" + pseudo})
-    {
+    for (const std::string& prefix : {tag, "." + cls, ":" + pseudo}) {
         int i;
         styles.Find(prefix, i);
         while (i < styles.Count() && StartsWith(styles.Strings(i), prefix) &&
@@ -232,8 +229,7 @@ void TProperties::Cascade(TStyleList& styles, TPropStack& stack, int levelIndex,
     if (!title.empty())
         ElementTitle = title;
     // 8.
-    if (pseudo == "link")
-    {
+    if (pseudo == "link") {
         if (!LinkFonts)
             LinkFonts = std::make_unique<TFontInfoArray>();
         BuildLinkFonts(styles, stack, levelIndex);

@@ -23,8 +23,7 @@ TLeadByteSet LeadByteSetFor(int charset)
         for (int b = from; b <= to; ++b)
             set.set(b);
     };
-    switch (charset)
-    {
+    switch (charset) {
     case plat::SHIFTJIS_CHARSET:
         range(0x81, 0x9F);
         range(0xE0, 0xFC);
@@ -45,8 +44,7 @@ TLeadByteSet LeadByteSetFor(int charset)
 
 void TMyFont::Assign(const plat::TFont& source)
 {
-    if (const auto* my = dynamic_cast<const TMyFont*>(&source))
-    {
+    if (const auto* my = dynamic_cast<const TMyFont*>(&source)) {
         TextBackColor = my->TextBackColor;
         LeadByteSet = my->LeadByteSet;
     }
@@ -58,20 +56,16 @@ std::string TakeNextFamily(std::string& list)
     // 1.
     std::string name;
     const size_t comma = list.find(',');
-    if (comma != std::string::npos)
-    {
+    if (comma != std::string::npos) {
         name = TrimBlanks(std::string_view(list).substr(0, comma));
         list.erase(0, comma + 1);
-    }
-    else
-    {
+    } else {
         name = TrimBlanks(list);
         list.clear();
     }
     // 2.
     for (const GenericFamily& generic : GenericFamilyNames)
-        if (plat::SameText(name, generic.Name))
-        {
+        if (plat::SameText(name, generic.Name)) {
             name = generic.Face;
             break;
         }
@@ -90,13 +84,11 @@ namespace {
 bool FirstInstalledFace(std::string_view familyList, std::string& face)
 {
     std::string list(familyList);
-    for (;;)
-    {
+    for (;;) {
         std::string name = TakeNextFamily(list);
         if (name.empty())
             return false;
-        if (plat::IsFontInstalled(name))
-        {
+        if (plat::IsFontInstalled(name)) {
             face = std::move(name);
             return true;
         }
@@ -156,8 +148,7 @@ void ApplyToLinkFont(TFontInfo& info, uint8_t index, const StyleValue& value)
 {
     const std::string& text = value.Text();
     auto has = [&text](std::string_view word) { return text.find(word) != std::string::npos; };
-    switch (index)
-    {
+    switch (index) {
     case piFontFamily:
         ResolveFontFamily(text, info.FontName);
         break;
@@ -217,8 +208,8 @@ void TProperties::FillFontInfo(TFontInfo& info) const
     info.FontStyle = style;
     // 3.
     const StyleValue& size = Values[piFontSize];
-    info.FontSize = size.IsText() ? RoundFontPoints(FontSizeToPoints(size.Text(), BaseFontPoints))
-                                  : RoundFontPoints(size.Number());
+    info.FontSize =
+        size.IsText() ? RoundFontPoints(FontSizeToPoints(size.Text(), BaseFontPoints)) : RoundFontPoints(size.Number());
     // 4.
     info.FontCharset = CharSetId;
     // 5. Symbol faces draw in their own charset.
@@ -229,8 +220,7 @@ void TProperties::FillFontInfo(TFontInfo& info) const
 
 std::unique_ptr<TMyFont> TProperties::MakeFont()
 {
-    if (!CachedFont)
-    {
+    if (!CachedFont) {
         TFontInfo info;
         FillFontInfo(info);
         auto font = std::make_unique<TMyFont>();
@@ -254,8 +244,7 @@ int32_t TProperties::FontEmPixels()
 {
     if (!CachedFont)
         MakeFont();
-    if (fontEm_ < 0)
-    {
+    if (fontEm_ < 0) {
         const plat::TTextMetric tm = plat::ScreenTextMetrics(*CachedFont);
         fontEm_ = tm.tmHeight - tm.tmInternalLeading;
     }

@@ -78,28 +78,22 @@ void TStyleList::SetRuleValue(std::string_view key, std::string_view propName, s
     // 2.
     TProperties* rule = RuleOf(key);
     std::unique_ptr<TProperties> created;
-    if (!rule)
-    {
+    if (!rule) {
         created = std::make_unique<TProperties>();
         rule = created.get();
     }
     // 3. A link colour is also the colour of the link's later states, unless a sheet gives those.
     TColor color;
-    if (index == piColor)
-    {
-        if (ParseColor(value, false, color))
-        {
-            if (key == ":link")
-            {
+    if (index == piColor) {
+        if (ParseColor(value, false, color)) {
+            if (key == ":link") {
                 SetPseudoColor("hover", color);
                 SetPseudoColor("visited", color);
-            }
-            else if (key == ":visited")
+            } else if (key == ":visited")
                 SetPseudoColor("hover", color);
             rule->Values[piColor] = static_cast<int32_t>(color);
         }
-    }
-    else
+    } else
         rule->StoreDeclaration(index, value, true);
     // 4.
     if (created)
@@ -252,8 +246,7 @@ void TStyleList::LoadDefaults(std::string_view fontName, std::string_view preFon
     verticalMargins(hr, 10);
 
     static constexpr int headingTwelfths[6] = {24, 18, 14, 12, 10, 8};
-    for (int h = 0; h < 6; ++h)
-    {
+    for (int h = 0; h < 6; ++h) {
         TProperties& heading = add("h" + std::to_string(h + 1));
         heading.Values[piFontSize] = fontSize * double(headingTwelfths[h]) / 12;
         verticalMargins(heading, 19);

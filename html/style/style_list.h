@@ -23,7 +23,7 @@ public:
     TStyleList(const TStyleList&) = delete;
     TStyleList& operator=(const TStyleList&) = delete;
 
-    TDocState* Document;  // only its link-hover flag is written here
+    TDocState* Document; // only its link-hover flag is written here
     int32_t SeqCounter = 10;
     TProperties* DefaultRule = nullptr; // an item of the list too
 
@@ -48,8 +48,8 @@ public:
     void SetPseudoColor(std::string_view name, TColor color);
     // Clears the list and installs the default sheet.
     void LoadDefaults(std::string_view fontName, std::string_view preFontName, int32_t fontSize, TColor fontColor,
-                      TColor linkColor, TColor visitedColor, TColor hoverColor, bool underlineLinks,
-                      uint8_t charset, int32_t marginTopBottom, int32_t marginLeftRight);
+                      TColor linkColor, TColor visitedColor, TColor hoverColor, bool underlineLinks, uint8_t charset,
+                      int32_t marginTopBottom, int32_t marginLeftRight);
 
 private:
     struct Item

@@ -6,21 +6,59 @@
 #include "platform/core/strings.h"
 #include "platform/gui/screen_metrics.h"
 
+#include <initializer_list>
+
 namespace html {
 
 const std::array<std::string_view, PropertyCount> StylePropertyNames = {
-    "font-family",       "font-size",          "font-style",          "font-weight",
-    "text-align",        "text-decoration",    "border-style",        "color",
-    "background-color",  "border-color",       "margin-top",          "margin-right",
-    "margin-bottom",     "margin-left",        "padding-top",         "padding-right",
-    "padding-bottom",    "padding-left",       "border-top-width",    "border-right-width",
-    "border-bottom-width", "border-left-width", "border-top-style",   "border-right-style",
-    "border-bottom-style", "border-left-style", "width",              "height",
-    "top",               "left",               "visibility",          "line-height",
-    "background-image",  "background-position", "background-repeat", "vertical-align",
-    "position",          "z-index",            "list-style-type",     "list-style-image",
-    "float",             "clear",              "text-indent",         "page-break-before",
-    "page-break-after",  "page-break-inside",  "text-transform",      "display",
+    "font-family",
+    "font-size",
+    "font-style",
+    "font-weight",
+    "text-align",
+    "text-decoration",
+    "border-style",
+    "color",
+    "background-color",
+    "border-color",
+    "margin-top",
+    "margin-right",
+    "margin-bottom",
+    "margin-left",
+    "padding-top",
+    "padding-right",
+    "padding-bottom",
+    "padding-left",
+    "border-top-width",
+    "border-right-width",
+    "border-bottom-width",
+    "border-left-width",
+    "border-top-style",
+    "border-right-style",
+    "border-bottom-style",
+    "border-left-style",
+    "width",
+    "height",
+    "top",
+    "left",
+    "visibility",
+    "line-height",
+    "background-image",
+    "background-position",
+    "background-repeat",
+    "vertical-align",
+    "position",
+    "z-index",
+    "list-style-type",
+    "list-style-image",
+    "float",
+    "clear",
+    "text-indent",
+    "page-break-before",
+    "page-break-after",
+    "page-break-inside",
+    "text-transform",
+    "display",
 };
 
 const std::array<std::string_view, 10> MarkerStyleNames = {
@@ -42,9 +80,9 @@ constexpr std::array<Inherit, PropertyCount> InheritTable = [] {
     std::array<Inherit, PropertyCount> t{};
     for (auto& i : t)
         i = Keep;
-    for (int p : {piFontFamily, piFontSize, piFontStyle, piFontWeight, piTextAlign, piTextDecoration, piColor,
-                  piVisibility, piLineHeight, piZIndex, piListStyleType, piListStyleImage, piTextIndent,
-                  piTextTransform})
+    for (int p :
+         {piFontFamily, piFontSize, piFontStyle, piFontWeight, piTextAlign, piTextDecoration, piColor, piVisibility,
+          piLineHeight, piZIndex, piListStyleType, piListStyleImage, piTextIndent, piTextTransform})
         t[p] = Copy;
     for (int p = piMarginTop; p <= piLeft; ++p)
         t[p] = Reset;
@@ -61,8 +99,7 @@ bool IsSideBorderStyle(int index)
 bool LookupPropertyIndex(std::string_view name, uint8_t& index)
 {
     for (int i = 0; i < PropertyCount; ++i)
-        if (StylePropertyNames[i] == name)
-        {
+        if (StylePropertyNames[i] == name) {
             index = static_cast<uint8_t>(i);
             return true;
         }
@@ -124,8 +161,7 @@ void TProperties::InheritFrom(TProperties& parent)
     ElementTitle = parent.ElementTitle;
     // 3.
     IsLink = parent.IsLink;
-    if (parent.IsLink && parent.LinkFonts)
-    {
+    if (parent.IsLink && parent.LinkFonts) {
         if (!LinkFonts)
             LinkFonts = std::make_unique<TFontInfoArray>();
         LinkFonts->CopyFrom(*parent.LinkFonts);
@@ -144,14 +180,12 @@ void TProperties::Reinherit(TProperties& parent, TStyleList& styles, TPropStack&
     // 2.
     DropCachedFont();
     // 3.
-    if (LinkFonts)
-    {
+    if (LinkFonts) {
         if (parent.IsLink && parent.LinkFonts)
             LinkFonts->CopyFrom(*parent.LinkFonts);
         else if (ElementPseudo == "link")
             BuildLinkFonts(styles, stack, levelIndex);
-        else
-        {
+        else {
             LinkFonts.reset();
             IsLink = false;
         }
@@ -166,8 +200,7 @@ void TProperties::SetFromAttribute(const StyleValue& value, uint8_t index)
     SetHere[index] = true;
     if (IsLink && LinkFonts)
         for (TFontInfo& info : LinkFonts->Infos)
-            switch (index)
-            {
+            switch (index) {
             case piFontFamily:
                 info.FontName = value.Text();
                 break;
@@ -185,8 +218,7 @@ void TProperties::SetFromAttribute(const StyleValue& value, uint8_t index)
 void TProperties::StoreDeclaration(uint8_t index, std::string_view text, bool colorFailKeeps)
 {
     TColor color = 0;
-    switch (index)
-    {
+    switch (index) {
     case piBorderStyle:
         for (int p : {piBorderStyle, piBorderTopStyle, piBorderRightStyle, piBorderBottomStyle, piBorderLeftStyle})
             Values[p] = text;
@@ -247,8 +279,7 @@ void TProperties::ApplyCharSet(uint8_t charset)
             info.FontCharset = CharSetId;
     // 5.
     for (const CodePageRow& row : CodePageTable)
-        if (row.Charset == realized)
-        {
+        if (row.Charset == realized) {
             CodePageId = row.CodePage;
             break;
         }
@@ -270,8 +301,7 @@ bool TProperties::BackgroundImageUrl(std::string& url) const
     const StyleValue& v = Values[piBackgroundImage];
     if (!v.IsText())
         return false;
-    if (v.Is("none"))
-    {
+    if (v.Is("none")) {
         url.clear();
         return true;
     }
@@ -284,26 +314,22 @@ void TProperties::BackgroundPlacement(int32_t em, int32_t ex, BackgroundPosRec (
     axes[0] = axes[1] = BackgroundPosRec{};
     // 1.
     const StyleValue& position = Values[piBackgroundPosition];
-    if (position.IsText())
-    {
+    if (position.IsText()) {
         // 2.
         const std::string text = TrimBlanks(position.Text());
         std::string words[2];
         int wordCount = 1;
         const size_t blank = text.find(' ');
-        if (blank != std::string::npos)
-        {
+        if (blank != std::string::npos) {
             words[0] = text.substr(0, blank);
             words[1] = TrimBlanks(std::string_view(text).substr(blank + 1)).substr(0, 255);
             wordCount = 2;
-        }
-        else
+        } else
             words[0] = text;
         // 3.
         int slot = 1;
         bool wentHorizontal = true; // where a single word went
-        for (int w = 0; w < wordCount; ++w)
-        {
+        for (int w = 0; w < wordCount; ++w) {
             const std::string& word = words[w];
             BackgroundPosRec& own = axes[slot - 1];
             own.Kind = BackgroundPosRec::Length;
@@ -313,15 +339,12 @@ void TProperties::BackgroundPlacement(int32_t em, int32_t ex, BackgroundPosRec (
                 own.Kind = BackgroundPosRec::Center;
             else if (word.find('%') != std::string::npos)
                 own.Kind = BackgroundPosRec::Percent;
-            else if (word == "left" || word == "right")
-            {
+            else if (word == "left" || word == "right") {
                 if (slot == 2)
                     axes[1] = axes[0];
                 axes[0].Kind = word == "left" ? BackgroundPosRec::Left : BackgroundPosRec::Right;
                 toOwnSlot = false;
-            }
-            else if (word == "top" || word == "bottom")
-            {
+            } else if (word == "top" || word == "bottom") {
                 axes[1].Kind = word == "top" ? BackgroundPosRec::Top : BackgroundPosRec::Bottom;
                 // A vertical keyword first leaves the horizontal slot to the next word.
                 stayInSlot = slot == 1;
@@ -340,8 +363,7 @@ void TProperties::BackgroundPlacement(int32_t em, int32_t ex, BackgroundPosRec (
     // 5.
     axes[0].Tiled = axes[1].Tiled = true;
     const StyleValue& repeat = Values[piBackgroundRepeat];
-    if (repeat.IsText())
-    {
+    if (repeat.IsText()) {
         const std::string r = TrimBlanks(repeat.Text());
         if (r == "no-repeat")
             axes[0].Tiled = axes[1].Tiled = false;
@@ -352,50 +374,41 @@ void TProperties::BackgroundPlacement(int32_t em, int32_t ex, BackgroundPosRec (
     }
 }
 
+namespace {
+
+struct KeywordKind
+{
+    std::string_view Keyword;
+    uint8_t Kind;
+};
+
+// kind := the code of the value's keyword; false, kind untouched, for any other value.
+bool KindOfKeyword(const StyleValue& value, std::initializer_list<KeywordKind> table, uint8_t& kind)
+{
+    for (const KeywordKind& row : table)
+        if (value.Is(row.Keyword)) {
+            kind = row.Kind;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
 bool TProperties::VerticalAlignment(AlignKind& kind) const
 {
-    const StyleValue& v = Values[piVerticalAlign];
-    if (v.Is("top") || v.Is("text-top"))
-        kind = 1;
-    else if (v.Is("middle"))
-        kind = 2;
-    else if (v.Is("baseline"))
-        kind = 3;
-    else if (v.Is("bottom"))
-        kind = 4;
-    else
-        return false;
-    return true;
+    return KindOfKeyword(Values[piVerticalAlign],
+                         {{"top", 1}, {"text-top", 1}, {"middle", 2}, {"baseline", 3}, {"bottom", 4}}, kind);
 }
 
 bool TProperties::FloatSide(AlignKind& kind) const
 {
-    const StyleValue& v = Values[piFloat];
-    if (v.Is("left"))
-        kind = 5;
-    else if (v.Is("right"))
-        kind = 6;
-    else if (v.Is("none"))
-        kind = 0;
-    else
-        return false;
-    return true;
+    return KindOfKeyword(Values[piFloat], {{"left", 5}, {"right", 6}, {"none", 0}}, kind);
 }
 
 bool TProperties::ClearSide(ClearKind& kind) const
 {
-    const StyleValue& v = Values[piClear];
-    if (v.Is("left"))
-        kind = 1;
-    else if (v.Is("right"))
-        kind = 2;
-    else if (v.Is("both"))
-        kind = 3;
-    else if (v.Is("none"))
-        kind = 0;
-    else
-        return false;
-    return true;
+    return KindOfKeyword(Values[piClear], {{"left", 1}, {"right", 2}, {"both", 3}, {"none", 0}}, kind);
 }
 
 uint8_t TProperties::ListMarkerKind() const
@@ -456,8 +469,7 @@ int32_t TProperties::TextIndentPixels(bool& isPercent) const
     const StyleValue& v = Values[piTextIndent];
     if (!v.IsText())
         return 0;
-    if (v.Text().find('%') != std::string::npos)
-    {
+    if (v.Text().find('%') != std::string::npos) {
         isPercent = true;
         return LengthToPixels(v.Text(), false, 100, EmPixels, ExPixels, 0);
     }

@@ -33,21 +33,18 @@ size_t NumberEnd(std::string_view text)
     int digits = 0;
     while (i < n && IsDigit(text[i]))
         ++i, ++digits;
-    if (i < n && text[i] == '.')
-    {
+    if (i < n && text[i] == '.') {
         ++i;
         while (i < n && IsDigit(text[i]))
             ++i, ++digits;
     }
     if (digits == 0)
         return 0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E'))
-    {
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
         if (j < n && (text[j] == '+' || text[j] == '-'))
             ++j;
-        if (j < n && IsDigit(text[j]))
-        {
+        if (j < n && IsDigit(text[j])) {
             while (j < n && IsDigit(text[j]))
                 ++j;
             i = j;
@@ -101,8 +98,7 @@ NumberAndUnit SplitNumberAndUnit(std::string_view text)
 {
     NumberAndUnit result;
     size_t end = NumberEnd(text);
-    if (end > 0 && end == text.size())
-    {
+    if (end > 0 && end == text.size()) {
         result.Number = ReadNumber(text);
         result.WholeNumber = true;
         return result;
@@ -163,8 +159,7 @@ double FontSizeToPoints(std::string_view text, double parentPoints)
     return BaseFontPoints;
 }
 
-int32_t LengthToPixels(std::string_view text, bool numberIsRelative, int32_t base, int32_t em, int32_t ex,
-                       int32_t def)
+int32_t LengthToPixels(std::string_view text, bool numberIsRelative, int32_t base, int32_t em, int32_t ex, int32_t def)
 {
     const NumberAndUnit nu = SplitNumberAndUnit(text);
     const double n = nu.Number;
@@ -204,19 +199,15 @@ void VerticalMarginsToPixels(const TBoxVariants& values, int32_t base, int32_t e
         const StyleValue& v = values[property];
         if (v.IsText())
             out[property] = LengthToPixels(v.Text(), false, base, em, ex, 0);
-        else if (v.IsInt())
-        {
+        else if (v.IsInt()) {
             if (v.Int() == UnsetLength)
                 out[property] = 0;
-            else if (v.Int() == AutoParaMargin)
-            {
+            else if (v.Int() == AutoParaMargin) {
                 out[property] = 14;
                 isAuto = true;
-            }
-            else
+            } else
                 out[property] = v.Int();
-        }
-        else
+        } else
             out[property] = 0;
     };
     convert(piMarginTop, topAuto);
@@ -238,11 +229,9 @@ void ConvertBoxValues(const TBoxVariants& values, int32_t widthBase, int32_t hei
         else
             out[property] = otherGives;
     };
-    for (int p = FirstBoxProperty; p <= LastBoxProperty; ++p)
-    {
+    for (int p = FirstBoxProperty; p <= LastBoxProperty; ++p) {
         const StyleValue& v = values[p];
-        switch (p)
-        {
+        switch (p) {
         case piBackgroundColor:
         case piBorderColor:
             out[p] = v.IsInt() ? v.Int() : static_cast<int32_t>(plat::clNone);
@@ -252,12 +241,10 @@ void ConvertBoxValues(const TBoxVariants& values, int32_t widthBase, int32_t hei
             break;
         case piMarginRight:
         case piMarginLeft:
-            if (v.Is("auto"))
-            {
+            if (v.Is("auto")) {
                 out[p] = AutoLength;
                 ++autoCount;
-            }
-            else
+            } else
                 length(p, 0, 0, 0);
             break;
         case piBorderTopWidth:
@@ -294,8 +281,7 @@ void ConvertBoxValues(const TBoxVariants& values, int32_t widthBase, int32_t hei
 
 void CellPaddingValues(const TBoxVariants& values, int32_t em, int32_t ex, TBoxValues& out)
 {
-    for (int p = piPaddingTop; p <= piPaddingLeft; ++p)
-    {
+    for (int p = piPaddingTop; p <= piPaddingLeft; ++p) {
         const StyleValue& v = values[p];
         if (v.IsText())
             out[p] = LengthToPixels(v.Text(), false, -100, em, ex, 0);

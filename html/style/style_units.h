@@ -35,7 +35,7 @@ int32_t RoundFontPoints(double points);
 struct NumberAndUnit
 {
     double Number = 0;
-    std::string_view Unit; // untrimmed; empty when the whole text reads as a number
+    std::string_view Unit;    // untrimmed; empty when the whole text reads as a number
     bool WholeNumber = false; // the whole text reads as a number
 };
 NumberAndUnit SplitNumberAndUnit(std::string_view text);
@@ -44,8 +44,7 @@ NumberAndUnit SplitNumberAndUnit(std::string_view text);
 double FontSizeToPoints(std::string_view text, double parentPoints);
 // A length in pixels. base is the reference of percentages (and of bare numbers when numberIsRelative);
 // def is returned, unscaled, for a unit that is no length unit.
-int32_t LengthToPixels(std::string_view text, bool numberIsRelative, int32_t base, int32_t em, int32_t ex,
-                       int32_t def);
+int32_t LengthToPixels(std::string_view text, bool numberIsRelative, int32_t base, int32_t em, int32_t ex, int32_t def);
 
 // The box values: properties 8 to 29 (colours, margins, paddings, border widths and styles, width, height,
 // top, left) as one array indexed by property number.
@@ -60,8 +59,8 @@ template <class T> struct BoxArray
     T& operator[](int property) { return Slots[property - FirstBoxProperty]; }
     const T& operator[](int property) const { return Slots[property - FirstBoxProperty]; }
 };
-using TBoxValues = BoxArray<int32_t>;       // converted: integers, sentinels or pixels
-using TBoxVariants = BoxArray<StyleValue>;  // as TProperties::BoxVariants gives them
+using TBoxValues = BoxArray<int32_t>;      // converted: integers, sentinels or pixels
+using TBoxVariants = BoxArray<StyleValue>; // as TProperties::BoxVariants gives them
 
 // margin-top and margin-bottom only, with their auto flags (a default paragraph margin).
 void VerticalMarginsToPixels(const TBoxVariants& values, int32_t base, int32_t em, int32_t ex, TBoxValues& out,
