@@ -114,7 +114,7 @@ bool THtmlLexer::Start(std::string text, TSourceKind kind)
     TagIndex = 0;
     HeadingLevel = 0;
     Token->Reset();
-    Attributes->FreeItems();
+    Attributes = std::make_unique<TAttributeList>(); // one list per parse
     return JapaneseConverted;
 }
 
