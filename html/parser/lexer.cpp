@@ -7,6 +7,7 @@
 #include "html/style/style_props.h"
 #include "platform/core/codepage.h"
 #include "platform/core/stringlist.h"
+#include "platform/core/strings.h"
 
 #include <charconv>
 #include <cmath>
@@ -67,14 +68,10 @@ void NumericReference(int code, const plat::TCodePage& page, std::string& out)
 
 } // namespace
 
-std::int32_t AttributeNumber(std::string_view text, bool dropPercent)
+std::int32_t AttributeNumber(std::string_view written, bool dropPercent)
 {
-    size_t first = 0, last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ')
-        ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ')
-        --last;
-    text = text.substr(first, last - first);
+    const std::string trimmed = plat::Trim(written);
+    std::string_view text = trimmed;
     if (dropPercent && !text.empty() && text.find('%') == text.size() - 1)
         text.remove_suffix(1);
     if (!text.empty() && text[0] == '+')

@@ -111,6 +111,9 @@ TEST(Charsets, JisDocumentIsConvertedBeforeReading)
 
     EXPECT_FALSE(lexer.Start(ShiftJisText));
     EXPECT_FALSE(lexer.JapaneseConverted);
+    // Only a switch to pairs marks a JIS page; a lone switch back to single bytes does not.
+    EXPECT_FALSE(lexer.Start("a\x1B(Bb\x1B$"));
+    EXPECT_EQ(lexer.DocumentText(), "a\x1B(Bb\x1B$");
 }
 
 TEST(Charsets, EucJpMetaConvertsTheRestOfThePage)
