@@ -45,6 +45,8 @@ public:
         : styles_(styles), source_(source), base_(base)
     {
     }
+    SheetReader(const SheetReader&) = delete;
+    SheetReader& operator=(const SheetReader&) = delete;
 
     void Parse(char& ch);
 
@@ -62,9 +64,9 @@ private:
 
     TStyleList& styles_;
     TStyleCharSource& source_;
-    std::string_view base_;
-    char ch_ = ' ';     // the current character
-    char pushback_ = 0; // 0: nothing given back
+    std::string_view base_; // StyleBase
+    char ch_ = ' ';         // the current character
+    char pushback_ = 0;     // 0: nothing given back
     std::vector<std::string> selectors_;
     TStoreProperty store_ = [this](std::string_view name, std::string_view value) { AddStyleProperty(name, value); };
 };
@@ -247,10 +249,10 @@ void SheetReader::AddStyleProperty(std::string_view name, std::string_view value
 class InlineReader
 {
 public:
-    explicit InlineReader(std::string_view text) : text_(plat::LowerCase(text)) { Next(); }
+    explicit InlineReader(std::string_view text) : text_(plat::LowerCase(text)) { ReadInlineChar(); }
 
     char Ch() const { return ch_; }
-    void Next()
+    void ReadInlineChar()
     {
         ch_ = pos_ < text_.size() ? text_[pos_++] : StyleEndChar;
         if (ch_ == '\r')
@@ -259,7 +261,7 @@ public:
     void SkipBlanks()
     {
         while (ch_ == ' ')
-            Next();
+            ReadInlineChar();
     }
 
 private:
@@ -308,7 +310,7 @@ void ParseInlineStyle(std::string_view text, TProperties& props)
 {
     // 1. No base: url() values stay as written.
     InlineReader in(text);
-    const TStoreProperty store = [&props](std::string_view name, std::string_view value) {
+    const TStoreProperty storeInlineProperty = [&props](std::string_view name, std::string_view value) {
         props.SetByName(name, value);
     };
     // 2.
@@ -317,30 +319,30 @@ void ParseInlineStyle(std::string_view text, TProperties& props)
         std::string name;
         while (IsPropertyNameChar(in.Ch())) {
             name += in.Ch();
-            in.Next();
+            in.ReadInlineChar();
         }
         name = TrimBlanks(name);
         in.SkipBlanks();
         if (in.Ch() == ':') {
-            in.Next();
+            in.ReadInlineChar();
             std::string value;
             while (in.Ch() != StyleEndChar && in.Ch() != ';') {
                 value += in.Ch();
-                in.Next();
+                in.ReadInlineChar();
             }
             const std::string v1 = TrimBlanks(value);
             const std::string v2 = UnquoteValue(v1);
             const int shorthand = ShorthandIndex(name);
             if (shorthand >= 0)
-                ExpandShorthand(shorthand, v1, v2, {}, store);
+                ExpandShorthand(shorthand, v1, v2, {}, storeInlineProperty);
             else
                 props.SetByName(name, v2);
         }
         in.SkipBlanks();
         if (in.Ch() == ';')
-            in.Next();
+            in.ReadInlineChar();
         while (in.Ch() != StyleEndChar && in.Ch() != '-' && !IsDigit(in.Ch()) && !IsLetter(in.Ch()))
-            in.Next();
+            in.ReadInlineChar();
     } while (in.Ch() != StyleEndChar);
 }
 

@@ -149,22 +149,10 @@ void TMapItem::AppendArea(const TAttributeList& attributes)
             break;
         }
     }
-    size_t needed = 0, used = 0;
-    switch (area.Shape) {
-    case AreaShape::Rectangle:
-        needed = used = 4;
-        break;
-    case AreaShape::Circle:
-        needed = used = 3;
-        break;
-    case AreaShape::Polygon:
-        needed = 6;
-        used = coords.size() / 2 * 2; // an odd last number is no corner
-        break;
-    }
+    // Every number taken is kept; a shape reads the ones it needs (a polygon ignores an odd last one).
+    const size_t needed = area.Shape == AreaShape::Rectangle ? 4 : area.Shape == AreaShape::Circle ? 3 : 6;
     if (coords.size() < needed)
         return;
-    coords.resize(used);
     area.Coords = std::move(coords);
     areas_.push_back(std::move(area));
 }

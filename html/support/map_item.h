@@ -18,8 +18,8 @@ enum class AreaShape : uint8_t { Rectangle, Circle, Polygon };
 struct TMapArea
 {
     AreaShape Shape = AreaShape::Rectangle;
-    // Rectangle: left, top, right, bottom, the right and bottom edges inside; circle: centre x, y and radius;
-    // polygon: the corners' x and y in turn, filled by winding.
+    // The numbers of COORDS (at most 301). Rectangle: left, top, right, bottom, the right and bottom edges inside;
+    // circle: centre x, y and radius; polygon: the corners' x and y in turn, filled by winding.
     std::vector<int32_t> Coords;
     std::string Href;   // empty: an area without a link, which hides the areas behind it
     std::string Target; // empty when none was given

@@ -258,7 +258,9 @@ TEST(StyleCascade, ContextualRulesMatchAncestorsAtAnyDepth)
         {{".nav", "a"}, {{"div", "menu"}, {"a", ""}}, false},
         {{"div.nav", "b.x"}, {{"div", "nav"}, {"b", "x"}}, true},
         {{"div.nav", "b.x"}, {{"div", "nav"}, {"b", ""}}, false},
-        {{"default", "p"}, {{"p", ""}}, false}, // the root level never takes part
+        {{"default", "p"}, {{"p", ""}}, false},        // the root level never takes part
+        {{"", "li"}, {{"div", ""}, {"li", ""}}, true}, // an ancestor word left empty fits any level
+        {{"", "li"}, {{"li", ""}}, false},
         {{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"},
          {{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}, {"f", ""}, {"g", ""}, {"h", ""}, {"i", ""}, {"j", ""}},
          true},
