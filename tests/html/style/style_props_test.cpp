@@ -97,19 +97,20 @@ TEST(StyleProperties, StyleAttributeDeclarations)
         const char* text;
         std::vector<std::pair<int, StyleValue>> want;
     };
+    const StyleValue none; // not given
     const std::vector<Case> cases = {
         {"border-style",
          "dotted",
          {{piBorderStyle, "dotted"}, {piBorderTopStyle, "dotted"}, {piBorderLeftStyle, "dotted"}}},
         {"border-left-style", "solid", {{piBorderStyle, "solid"}, {piBorderLeftStyle, "solid"}}},
-        {"border-left-style", "none", {{piBorderStyle, StyleValue()}, {piBorderLeftStyle, "none"}}},
+        {"border-left-style", "none", {{piBorderStyle, none}, {piBorderLeftStyle, "none"}}},
         {"color", "ff0000", {{piColor, int32_t(0x020000FF)}}},
         {"color", "nonsense", {{piColor, int32_t(0)}}},
         {"background-color", "nonsense", {{piBackgroundColor, int32_t(plat::clNone)}}},
         {"border-color", "navy", {{piBorderColor, int32_t(plat::clNavy)}}},
         {"visibility", "hidden", {{piVisibility, int32_t(1)}}},
         {"visibility", "visible", {{piVisibility, int32_t(2)}}},
-        {"visibility", "collapse", {{piVisibility, StyleValue()}}},
+        {"visibility", "collapse", {{piVisibility, none}}},
         {"text-transform", "uppercase", {{piTextTransform, int32_t(1)}}},
         {"text-transform", "lowercase", {{piTextTransform, int32_t(2)}}},
         {"text-transform", "capitalize", {{piTextTransform, int32_t(0)}}},
