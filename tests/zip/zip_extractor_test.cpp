@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,10 @@ const Fixtures& Made()
 {
     static const Fixtures f = [] {
         Fixtures x;
-        x.dir = FreshTempDir();
+        // Beside the test's own folder, which a later FreshTempDir call in the same test empties.
+        x.dir = FreshTempDir().parent_path() / ("unzip-fixtures." + std::to_string(::getpid()));
+        fs::remove_all(x.dir);
+        fs::create_directories(x.dir);
         x.files = {{"index.htm", SampleText(5000, 1)},
                    {"img/top.gif", RandomBytes(3000, 2)},
                    {"empty.txt", ""},

@@ -12,6 +12,24 @@
 
 namespace zip {
 
+namespace {
+
+// Steps over n bytes; short steps read through the buffer, since a seek empties it.
+void SkipBytes(plat::TStream& stream, int64_t n)
+{
+    if (n <= 0)
+        return;
+    if (n > 4096)
+    {
+        stream.Seek(n, plat::soCurrent);
+        return;
+    }
+    char scratch[4096];
+    stream.Read(scratch, n);
+}
+
+} // namespace
+
 TZipExtractor::TZipExtractor() : workEntry_(), endRecord_(std::make_unique<TEndCentral>())
 {
     workEntry_ = NewHeaderInfo();
@@ -283,7 +301,7 @@ void TZipExtractor::ReadCentralDirectory()
                 f->Assign(*e);
                 f->LocalHeaderOffset = offset;
                 lastRecord = f;
-                in->Seek(e->CentralExtraLength + e->CommentLength, plat::soCurrent);
+                SkipBytes(*in, e->CentralExtraLength + e->CommentLength);
             }
             continue;
         }
@@ -303,7 +321,7 @@ void TZipExtractor::ReadCentralDirectory()
                 i = -1;
                 continue;
             }
-            in->Seek(added->CentralExtraLength, plat::soCurrent);
+            SkipBytes(*in, added->CentralExtraLength);
             if (multiDisk && added->CommentPresent())
             {
                 std::string text(added->CommentLength, '\0');
@@ -311,7 +329,7 @@ void TZipExtractor::ReadCentralDirectory()
                     added->StoreComment(text.c_str());
             }
             else
-                in->Seek(added->CommentLength, plat::soCurrent);
+                SkipBytes(*in, added->CommentLength);
             if (added->CentralExtraLength != 0)
             {
                 lastExtra = added->CentralExtraLength;
