@@ -436,3 +436,95 @@ TEST(ZipExtractor, OverwriteModesDecideAboutExistingFiles)
         EXPECT_EQ(skips, c.overwritten ? 0 : 1) << int(c.mode);
     }
 }
+
+TEST(ZipExtractor, ACorruptedEntryLeavesOnlyItsFullOutputBlocks)
+{
+    TZipExtractor z;
+    const Extracted got = ExtractFrom(z, "corrupt.zip", "corrupt.htm");
+    EXPECT_EQ(got.count, 0);
+    const size_t written = got.stream.size() - 5;
+    EXPECT_GT(written, 0u);
+    EXPECT_EQ(written % 32768, 0u);
+    // The same text, whole, from an archive where it is intact.
+    const std::string whole = ExtractFrom(z, "blocks.zip", "big.htm").stream.substr(5);
+    EXPECT_TRUE(whole.compare(0, written, got.stream, 5, written) == 0);
+}
+
+TEST(ZipExtractor, ReadsTheDirectoryFromASeparateCopy)
+{
+    TZipExtractor z;
+    EXPECT_EQ(ExtractFrom(z, "split.zip", "second.htm").count, 1);
+    EXPECT_EQ(z.EntryCount(), 2);
+    EXPECT_FALSE(z.Salvaging());
+}
+
+TEST(ZipExtractor, SortModeOrdersTheIndexOnly)
+{
+    struct Case
+    {
+        TZipSortMode mode;
+        const char* first;
+    };
+    const std::vector<Case> cases = {{ByNone, "stored.htm"}, {ByName, "big.htm"}, {ByUnCompressedSize, "storedblocks.htm"}};
+    for (const auto& c : cases)
+    {
+        TZipExtractor z;
+        z.SortMode = c.mode;
+        EXPECT_EQ(ExtractFrom(z, "blocks.zip", "fixed.htm").count, 1);
+        EXPECT_EQ(z.EntryFileName(0), c.first) << int(c.mode);
+    }
+}
+
+TEST(ZipExtractor, ReadsCommentsOnDemand)
+{
+    TZipExtractor z;
+    ExtractFrom(z, "comments.zip", "none");
+    EXPECT_EQ(z.ArchiveComment(), "archive note");
+    EXPECT_EQ(z.EntryComment(0), "");
+    EXPECT_EQ(z.EntryComment(1), "entry note");
+    EXPECT_FALSE(z.EndRecord().CommentsModified);
+    z.StoreEntryComment(1, "entry note");
+    EXPECT_FALSE(z.EndRecord().CommentsModified);
+    z.StoreEntryComment(1, "changed");
+    EXPECT_TRUE(z.EndRecord().CommentsModified);
+    EXPECT_EQ(z.EntryComment(1), "changed");
+}
+
+TEST(ZipExtractor, RaisesTheRunEventsInOrder)
+{
+    struct Case
+    {
+        bool stopNow;
+        bool skip;
+        int count;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {false, false, 1, {"info 1 5000", "start 0 ", "end 0", "complete 1"}},
+        {true, false, 0, {"info 1 5000", "complete 0"}},
+        {false, true, 0, {"info 1 5000", "start 0 ", "complete 0"}},
+    };
+    for (const auto& c : cases)
+    {
+        TZipExtractor z;
+        std::vector<std::string> events;
+        z.OnStartUnZipInfo = [&](TZipExtractor&, int n, int64_t bytes, bool& stop) {
+            events.push_back("info " + std::to_string(n) + " " + std::to_string(bytes));
+            stop = c.stopNow;
+        };
+        z.OnStartUnZip = [&](TZipExtractor&, int index, std::string& name, bool& skip) {
+            events.push_back("start " + std::to_string(index) + " " + name);
+            skip = c.skip;
+        };
+        z.OnEndUnZip = [&](TZipExtractor&, int index, const std::string&) {
+            events.push_back("end " + std::to_string(index));
+        };
+        z.OnUnZipComplete = [&](TZipExtractor&, int n) { events.push_back("complete " + std::to_string(n)); };
+        EXPECT_EQ(ExtractFrom(z, "blocks.zip", "dynamic.htm").count, c.count);
+        // ByNone: dynamic.htm is the third entry, index 2.
+        for (auto& e : events)
+            if (e.rfind("start ", 0) == 0 || e.rfind("end ", 0) == 0)
+                e.replace(e.find(' ') + 1, 1, "0");
+        EXPECT_EQ(events, c.events);
+    }
+}
