@@ -9,8 +9,8 @@
 
 #include <filesystem>
 #include <map>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace testing_support;
@@ -42,8 +42,7 @@ const Fixtures& Made()
                    {"big.htm", SampleText(70000, 3)},
                    {"sub/deep/page.htm", SampleText(900, 4)}};
         const fs::path src = x.dir / "src";
-        for (const auto& [name, data] : x.files)
-        {
+        for (const auto& [name, data] : x.files) {
             fs::create_directories((src / name).parent_path());
             WriteFile(src / name, data);
         }
@@ -53,8 +52,8 @@ const Fixtures& Made()
         EXPECT_EQ(Run(cd + "zip -q -X - index.htm big.htm | cat > ../infozip-stream.zip"), 0); // data descriptors
         EXPECT_EQ(Run(cd + "zip -q -X -P secret ../infozip-crypt.zip index.htm big.htm"), 0);
         EXPECT_EQ(Run(cd + "7zz a -tzip -bd -bb0 ../7z.zip" + all + " > /dev/null"), 0);
-        EXPECT_EQ(Run(cd + "7zz a -tzip -bd -bb0 -mem=ZipCrypto -psecret ../7z-crypt.zip index.htm big.htm > /dev/null"),
-                  0);
+        EXPECT_EQ(
+            Run(cd + "7zz a -tzip -bd -bb0 -mem=ZipCrypto -psecret ../7z-crypt.zip index.htm big.htm > /dev/null"), 0);
         EXPECT_EQ(Run("python3 '" + (SourceDir() / "tools" / "make_unzip_fixtures.py").string() + "' '" +
                       x.dir.string() + "'"),
                   0);
@@ -118,8 +117,7 @@ TEST(ZipExtractor, ExtractsEntriesWrittenByEveryZipProgram)
         {"twice.zip", "a\\same.htm", 2, "first second"},
     };
     TZipExtractor z;
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         const Extracted got = ExtractFrom(z, c.archive, c.name);
         EXPECT_EQ(got.count, c.count) << c.archive << " " << c.name;
         // The generated archives' texts are checked by their CRC; the others by content too.
@@ -182,8 +180,7 @@ TEST(ZipExtractor, NamesDifferingInCaseAreDifferentArchives)
 TEST(ZipExtractor, DecryptsWithTheRightPasswordAndSkipsWithoutIt)
 {
     const std::string page = Made().files.at("index.htm");
-    for (const char* archive : {"infozip-crypt.zip", "7z-crypt.zip"})
-    {
+    for (const char* archive : {"infozip-crypt.zip", "7z-crypt.zip"}) {
         TZipExtractor z;
         std::vector<int> skipReasons;
         z.OnSkippingFile = [&](TZipExtractor&, TSkipReason reason, const std::string&, int, bool&) {
@@ -227,30 +224,21 @@ TEST(ZipExtractor, OpenFailuresFollowTheIncompleteArchiveMode)
         {"nothing.zip", izAssumeMulti, "Incomplete Zip File"},
         {"noend.zip", izAssumeBad, nullptr},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         TZipExtractor z;
         z.IncompleteZipMode = c.mode;
         std::string message;
         int count = -1;
-        try
-        {
+        try {
             count = ExtractFrom(z, c.archive, "page.htm").count;
-        }
-        catch (const EIncompleteZip& e)
-        {
+        } catch (const EIncompleteZip& e) {
             message = "EIncompleteZip:" + e.Message();
-        }
-        catch (const ENotAZipFile& e)
-        {
+        } catch (const ENotAZipFile& e) {
             message = "ENotAZipFile:" + e.Message();
-        }
-        catch (const EBadZipFile& e)
-        {
+        } catch (const EBadZipFile& e) {
             message = "EBadZipFile:" + e.Message();
         }
-        if (!c.message)
-        {
+        if (!c.message) {
             EXPECT_EQ(count, 1) << c.archive;
             EXPECT_TRUE(z.Salvaging());
             continue;
@@ -288,8 +276,7 @@ TEST(ZipExtractor, SalvagesADamagedCentralDirectory)
         {"damaged-central.zip", "three.htm", 1}, // found only by stepping over both
         {"duplicate-offset.zip", "a.htm", 1},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         TZipExtractor z;
         EXPECT_EQ(ExtractFrom(z, c.archive, c.name).count, c.count) << c.archive << " " << c.name;
         EXPECT_TRUE(z.Salvaging()) << c.archive;
@@ -313,13 +300,10 @@ TEST(ZipExtractor, ABadCrcCountsZeroAndKeepsTheDecodedBytes)
 TEST(ZipExtractor, AnEndRecordClaimingALaterDiskFailsAtOnce)
 {
     TZipExtractor z;
-    try
-    {
+    try {
         ExtractFrom(z, "disk1.zip", "page.htm");
         FAIL() << "no exception";
-    }
-    catch (const EUserCanceled& e)
-    {
+    } catch (const EUserCanceled& e) {
         EXPECT_EQ(e.Message(), "User canceled loading new disk.");
     }
 }
@@ -344,15 +328,12 @@ TEST(ZipExtractor, RefusesNestedCallsFromInsideItsMessagePump)
     plat::TMemoryStream other;
     hooks.onPump = [&] {
         for (int k = 0; k < 2; ++k)
-            try
-            {
+            try {
                 if (k == 0)
                     z.SetZipName(Made().Path("7z.zip"));
                 else
                     z.ExtractToStream(&other, "index.htm");
-            }
-            catch (const EZipBusy& e)
-            {
+            } catch (const EZipBusy& e) {
                 refused.push_back(e.Message());
             }
     };
@@ -372,13 +353,10 @@ TEST(ZipExtractor, EntryIndexOutOfRangeNamesTheIndex)
     ExtractFrom(z, "blocks.zip", "none");
     ASSERT_EQ(z.EntryCount(), 6);
     for (int index : {-1, 6})
-        try
-        {
+        try {
             z.EntryFileName(index);
             FAIL() << index;
-        }
-        catch (const plat::EListError& e)
-        {
+        } catch (const plat::EListError& e) {
             EXPECT_EQ(e.Message(), "Index " + std::to_string(index) + " is out of range");
         }
 }
@@ -411,12 +389,11 @@ TEST(ZipExtractor, OverwriteModesDecideAboutExistingFiles)
         bool overwritten;
     };
     const std::vector<Case> cases = {
-        {Always, false, true}, {Never, false, false}, {Prompt, true, true}, {Prompt, false, false},
-        {ifNewer, false, true}, // the entry (2004) is newer than the file (2000)
+        {Always, false, true},   {Never, false, false},  {Prompt, true, true},
+        {Prompt, false, false},  {ifNewer, false, true}, // the entry (2004) is newer than the file (2000)
         {ifOlder, false, false},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         const fs::path out = FreshTempDir();
         WriteFile(out / "fixed.htm", "old");
         plat::FileSetDate((out / "fixed.htm").string(), (20 << 25) | (1 << 21) | (1 << 16)); // 2000-01-01
@@ -465,9 +442,9 @@ TEST(ZipExtractor, SortModeOrdersTheIndexOnly)
         TZipSortMode mode;
         const char* first;
     };
-    const std::vector<Case> cases = {{ByNone, "stored.htm"}, {ByName, "big.htm"}, {ByUnCompressedSize, "storedblocks.htm"}};
-    for (const auto& c : cases)
-    {
+    const std::vector<Case> cases = {
+        {ByNone, "stored.htm"}, {ByName, "big.htm"}, {ByUnCompressedSize, "storedblocks.htm"}};
+    for (const auto& c : cases) {
         TZipExtractor z;
         z.SortMode = c.mode;
         EXPECT_EQ(ExtractFrom(z, "blocks.zip", "fixed.htm").count, 1);
@@ -504,8 +481,7 @@ TEST(ZipExtractor, RaisesTheRunEventsInOrder)
         {true, false, 0, {"info 1 5000", "complete 0"}},
         {false, true, 0, {"info 1 5000", "start 0 ", "complete 0"}},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         TZipExtractor z;
         std::vector<std::string> events;
         z.OnStartUnZipInfo = [&](TZipExtractor&, int n, int64_t bytes, bool& stop) {
