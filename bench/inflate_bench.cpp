@@ -2,6 +2,7 @@
 // archive (each entry its own stream, as page requests inflate them) and one 20 MB stream of mixed text.
 // "ratio" is our time over zlib's (below 1 means faster).
 #include "bench_support.h"
+#include "tests/zip/deflate_samples.h"
 #include "zip/component/memory_inflate.h"
 
 #include <benchmark/benchmark.h>
@@ -67,21 +68,6 @@ const DataSet& ForumPosts()
     return set;
 }
 
-std::string Deflate(const std::string& data)
-{
-    z_stream z{};
-    deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, data.size()), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
 // 20 MB of text in several kinds: HTML-like pages, prose with numbers, a log with long repeats, CSV.
 const DataSet& MixedText()
 {
@@ -136,7 +122,7 @@ const DataSet& MixedText()
         }
         text.resize(20u << 20);
         DataSet d;
-        d.bytes = Deflate(text);
+        d.bytes = testing_support::RawDeflate(text);
         d.streams.push_back({d.bytes, text.size()});
         d.total = text.size();
         return d;

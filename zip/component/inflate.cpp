@@ -57,6 +57,20 @@ inline bool IsLink(uint32_t op)
     return op > OpLinkBase && op < 32;
 }
 
+// One code through a table and its second level, its bits dropped; the bit buffer holds enough bits.
+inline uint32_t TakeCode(const uint32_t* table, unsigned root, uint64_t mask, uint64_t& bits, unsigned& cnt)
+{
+    uint32_t e = table[bits & mask];
+    if (IsLink(Op(e))) {
+        bits >>= root;
+        cnt -= root;
+        e = table[Value(e) + (bits & ((1u << (Op(e) - OpLinkBase)) - 1))];
+    }
+    bits >>= Bits(e);
+    cnt -= Bits(e);
+    return e;
+}
+
 // A table is acceptable when complete, or when it is the one code of length 1 that RFC 1951 allows for a
 // stream using a single code.
 bool Acceptable(TTableResult r, const uint8_t* lengths, int n)
@@ -336,16 +350,8 @@ private:
             in += (63 - cnt) >> 3;
             cnt |= 56;
 
-            uint32_t e = lte[bits & lmask];
+            uint32_t e = TakeCode(lte, lroot, lmask, bits, cnt);
             uint32_t op = Op(e);
-            if (IsLink(op)) {
-                bits >>= lroot;
-                cnt -= lroot;
-                e = lte[Value(e) + (bits & ((1u << (op - OpLinkBase)) - 1))];
-                op = Op(e);
-            }
-            bits >>= Bits(e);
-            cnt -= Bits(e);
             if (op == OpLiteral) {
                 win[w++] = static_cast<uint8_t>(Value(e));
                 continue;
@@ -362,16 +368,8 @@ private:
             bits >>= op;
             cnt -= op;
 
-            e = dte[bits & dmask];
+            e = TakeCode(dte, droot, dmask, bits, cnt);
             op = Op(e);
-            if (IsLink(op)) {
-                bits >>= droot;
-                cnt -= droot;
-                e = dte[Value(e) + (bits & ((1u << (op - OpLinkBase)) - 1))];
-                op = Op(e);
-            }
-            bits >>= Bits(e);
-            cnt -= Bits(e);
             if (op > 14) {
                 bad = true;
                 break;
