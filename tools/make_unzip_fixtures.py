@@ -121,6 +121,15 @@ def main(argv):
     end = copy.rfind(struct.pack("<I", 0x06054B50))
     copy[end + 16:end + 20] = struct.pack("<I", 0)
     (target / "split.zfc").write_bytes(bytes(copy))
+    # A set of numbered files: the entries on disk 0 (set.001), the directory on the last disk (set.zip).
+    whole = build([Entry("first.htm", page), Entry("second.htm", big)])
+    central = whole.find(struct.pack("<I", 0x02014B50))
+    (target / "set.001").write_bytes(whole[:central])
+    last = bytearray(whole[central:])
+    end = last.rfind(struct.pack("<I", 0x06054B50))
+    last[end + 4:end + 8] = struct.pack("<HH", 1, 1)
+    last[end + 16:end + 20] = struct.pack("<I", 0)
+    (target / "set.zip").write_bytes(bytes(last))
     # No end record at all.
     (target / "noend.zip").write_bytes(build([Entry("page.htm", page)])[:-22])
     (target / "nothing.zip").write_bytes(b"plain text, no zip here" * 50)

@@ -51,6 +51,7 @@ const Fixtures& Made()
         EXPECT_EQ(Run(cd + "zip -q -X ../infozip.zip" + all), 0);
         EXPECT_EQ(Run(cd + "zip -q -X - index.htm big.htm | cat > ../infozip-stream.zip"), 0); // data descriptors
         EXPECT_EQ(Run(cd + "zip -q -X -P secret ../infozip-crypt.zip index.htm big.htm"), 0);
+        EXPECT_EQ(Run(cd + "zip -q -X -0 -P secret ../infozip-crypt0.zip index.htm big.htm"), 0); // stored
         EXPECT_EQ(Run(cd + "7zz a -tzip -bd -bb0 ../7z.zip" + all + " > /dev/null"), 0);
         EXPECT_EQ(
             Run(cd + "7zz a -tzip -bd -bb0 -mem=ZipCrypto -psecret ../7z-crypt.zip index.htm big.htm > /dev/null"), 0);
@@ -180,7 +181,7 @@ TEST(ZipExtractor, NamesDifferingInCaseAreDifferentArchives)
 TEST(ZipExtractor, DecryptsWithTheRightPasswordAndSkipsWithoutIt)
 {
     const std::string page = Made().files.at("index.htm");
-    for (const char* archive : {"infozip-crypt.zip", "7z-crypt.zip"}) {
+    for (const char* archive : {"infozip-crypt.zip", "infozip-crypt0.zip", "7z-crypt.zip"}) {
         TZipExtractor z;
         std::vector<int> skipReasons;
         z.OnSkippingFile = [&](TZipExtractor&, TSkipReason reason, const std::string&, int, bool&) {
@@ -502,5 +503,45 @@ TEST(ZipExtractor, RaisesTheRunEventsInOrder)
             if (e.rfind("start ", 0) == 0 || e.rfind("end ", 0) == 0)
                 e.replace(e.find(' ') + 1, 1, "0");
         EXPECT_EQ(events, c.events);
+    }
+}
+
+TEST(ZipExtractor, ReadsASetOfNumberedFiles)
+{
+    TZipExtractor z;
+    const Extracted got = ExtractFrom(z, "set.zip", "second.htm");
+    EXPECT_EQ(got.count, 1);
+    EXPECT_EQ(z.SpanMode(), 2);
+    EXPECT_EQ(z.ZipName(), Made().Path("set.001")); // the disk that was read last
+    EXPECT_EQ(got.stream.size(), 5u + 70000u);
+}
+
+TEST(ZipExtractor, ASelfExtractorIsSalvagedFromBehindItsStub)
+{
+    const std::string archive = ReadFile(Made().Path("noend.zip"));
+    struct Case
+    {
+        const char* name;
+        size_t stub;
+        int count; // -1: not a valid zip file
+    };
+    const std::vector<Case> cases = {{"plain.EXE", 0, -1}, {"stub.exe", 14000, 1}, {"plain.zip", 0, 1}};
+    for (const auto& c : cases)
+    {
+        const fs::path file = FreshTempDir() / c.name;
+        WriteFile(file, std::string(c.stub, 'M') + archive);
+        TZipExtractor z;
+        z.IncompleteZipMode = izAssumeBad;
+        z.SetZipName(file.string());
+        plat::TMemoryStream s;
+        int count = -1;
+        try
+        {
+            count = z.ExtractToStream(&s, "page.htm");
+        }
+        catch (const EBadZipFile&)
+        {
+        }
+        EXPECT_EQ(count, c.count) << c.name;
     }
 }
