@@ -14,10 +14,10 @@ TDecodeRun::TDecodeRun(TDecodePort& port)
     InputPos = InputEnd = input_.get();
 }
 
-void TDecodeRun::StartEntry(int64_t compressedSize, int32_t method)
+void TDecodeRun::StartEntry(const TEntryFacts& facts)
 {
-    unread_ = std::max<int64_t>(compressedSize, 0);
-    method_ = method;
+    entry_ = facts;
+    unread_ = std::max<int64_t>(facts.CompressedSize, 0);
     InputPos = InputEnd = input_.get();
     BitBuffer = 0;
     BitCount = 0;

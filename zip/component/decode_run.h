@@ -2,14 +2,20 @@
 // The state one extraction run shares with its decoders, and the seam through which a decoder plugs in.
 //
 // A decoder (one per compression method, dispatched by DecodeEntry in decoders.h) sees only a TDecodeRun:
-// - compressed bytes come from FetchInputByte (or, for a decoder that reads whole blocks, from the unread part
-//   of the input buffer, InputPos..InputEnd, refilled by RefillInput);
-// - decoded bytes go either through OutputByte / FlushWindow into the output buffer, which EmitWindow writes,
-//   or, for a decoder that builds its output in the slide buffer, straight from there through EmitBytes;
-// - Slide is the decoder's window and table space, 32780 bytes; it is not cleared between entries.
-// The port behind the run reads the archive (with message pumping, disk continuation and decryption) and writes,
-// size-checks and checksums the output; its exceptions pass through the decoders unless a decoder's own failure
-// policy says otherwise.
+// - Entry(): the method, general-purpose flags and sizes of the entry being decoded.
+// - Input: FetchInputByte answers 8 and the next compressed byte, or 0 once the entry's data is used up; the
+//   shared bit buffer (FillBitBuffer, GetBits, BitBuffer, BitCount, EndOfInput) sits on top of it, least
+//   significant bit first. A decoder with a fast path may read the unread part of the input buffer directly
+//   (InputPos..InputEnd, refilled by RefillInput; InputSlack bytes behind InputEnd may be loaded, never used).
+// - Output: OutputByte appends to the 32768-byte output buffer and emits it when full; FlushWindow(n) copies
+//   the first n bytes of the slide buffer there; EmitWindow writes what the buffer holds and must end every
+//   entry. A decoder that keeps its window in the slide buffer may emit straight from it with EmitBytes.
+// - Slide: the decoder's 32780 bytes of window and table space; not cleared between entries, so a decoder
+//   must never read a part it has not written for the current entry.
+// - Huffman decoding tables: huffman_tables.h.
+// The port behind the run reads the archive (message pumping, next disks, decryption) and writes, size-checks
+// and checksums the output. Its exceptions (EFatalUnzipError, EUserCanceled, EBiggerThanUncompressed,
+// ECantWriteUCF) pass through a decoder unless its own failure policy says otherwise.
 #include <cstdint>
 #include <memory>
 
@@ -40,10 +46,19 @@ public:
     TDecodeRun(const TDecodeRun&) = delete;
     TDecodeRun& operator=(const TDecodeRun&) = delete;
 
-    // Prepares for an entry of compressedSize bytes.
-    void StartEntry(int64_t compressedSize, int32_t method);
+    // What a decoder may need to know about its entry.
+    struct TEntryFacts
+    {
+        int32_t Method = 0;
+        uint16_t GeneralFlags = 0;    // explode reads its dictionary size and literal tree from bits 1 and 2
+        int64_t CompressedSize = 0;   // without an encryption header
+        int64_t UncompressedSize = 0; // -1 when unknown (raw streams)
+    };
 
-    int32_t Method() const { return method_; }
+    // Prepares for an entry: empty buffers and bit input, all of its compressed bytes unread.
+    void StartEntry(const TEntryFacts& facts);
+    const TEntryFacts& Entry() const { return entry_; }
+    int32_t Method() const { return entry_.Method; }
     // Compressed bytes not yet read into the input buffer.
     int64_t UnreadInput() const { return unread_; }
 
@@ -91,7 +106,7 @@ private:
     TDecodePort& port_;
     std::unique_ptr<uint8_t[]> slide_, input_, output_;
     int64_t unread_ = 0;
-    int32_t method_ = 0;
+    TEntryFacts entry_;
 };
 
 } // namespace zip

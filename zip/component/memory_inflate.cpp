@@ -13,7 +13,7 @@ bool TMemoryInflater::Inflate(std::string_view deflated, std::string& output, si
     pos_ = 0;
     output_ = &output;
     limit_ = limit == std::string::npos ? limit : output.size() + limit;
-    run_.StartEntry(static_cast<int64_t>(deflated.size()), 8);
+    run_.StartEntry({8, 0, static_cast<int64_t>(deflated.size()), -1});
     return DecodeDeflate(run_);
 }
 

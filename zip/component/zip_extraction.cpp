@@ -361,7 +361,8 @@ void TZipExtractor::ExtractOne(int index)
     archiveStream_->Seek(static_cast<int64_t>(e.LocalHeaderOffset) + LocalHeaderSize + GetU16(localHeader_ + 26) +
                              GetU16(localHeader_ + 28) + (encrypted ? EncryptionHeaderSize : 0),
                          plat::soBeginning);
-    run_->StartEntry(static_cast<uint32_t>(e.CompressedSize), e.Method);
+    run_->StartEntry(
+        {e.Method, e.GeneralFlags, static_cast<uint32_t>(e.CompressedSize), static_cast<uint32_t>(e.UncompressedSize)});
     bool decoded = true;
     try {
         if (!DecodeEntry(*run_, e.Method)) {
