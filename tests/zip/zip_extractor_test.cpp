@@ -545,3 +545,16 @@ TEST(ZipExtractor, ASelfExtractorIsSalvagedFromBehindItsStub)
         EXPECT_EQ(count, c.count) << c.name;
     }
 }
+
+TEST(ZipExtractor, WithoutRecreateDirsEveryFileLandsInTheTargetFolder)
+{
+    const fs::path out = FreshTempDir() / "out";
+    TZipExtractor z;
+    z.SetZipName(Made().Path("escape.zip"));
+    z.SetDestDir(out.string());
+    z.FilesList().Add("*");
+    EXPECT_EQ(z.ExtractSelected(), 4);
+    for (const char* name : {"up.htm", "up2.htm", "drive.htm", "fine.htm"})
+        EXPECT_TRUE(fs::exists(out / name)) << name;
+    EXPECT_FALSE(fs::exists(out.parent_path() / "up.htm"));
+}

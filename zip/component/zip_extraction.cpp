@@ -303,7 +303,8 @@ void TZipExtractor::ExtractOne(int index)
 
     // Extraction to files never writes outside the target folder.
     bool skipRetry = false;
-    if (!toStream_ && LeavesTargetFolder(e.Directory() + e.FileName())) {
+    // (Without RecreateDirs the stored folder is not used.)
+    if (!toStream_ && LeavesTargetFolder(RecreateDirs ? e.Directory() + e.FileName() : e.FileName())) {
         if (OnSkippingFile)
             OnSkippingFile(*this, srCreateError, e.Directory() + e.FileName(), index, skipRetry);
         DropFromTotals();
