@@ -222,6 +222,18 @@ TEST(BufferedStream, FinalStoreFailureIsReported)
         TBufferedStream s(&inner, 8);
         EXPECT_EQ(s.Write("abc", 3), 3); // waits in the buffer
         EXPECT_THROW(s.Close(), plat::EWriteError);
+        EXPECT_NO_THROW(s.Close()); // reported once
+    }
+    {
+        plat::TMemoryStream inner;
+        {
+            TBufferedStream s(&inner, 8);
+            s.WriteString("ab");
+            s.Close();
+            EXPECT_EQ(inner.View(), "ab");
+            s.WriteString("cd"); // written after Close, stored by the destructor
+        }
+        EXPECT_EQ(inner.View(), "abcd");
     }
     plat::HookRecorder hooks;
     {

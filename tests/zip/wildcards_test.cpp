@@ -174,6 +174,11 @@ TEST(Wildcards, ManyStarsAnswerAtOnce)
     EXPECT_TRUE(WildcardFits("a*a*a*a*a*a*a*a", name));
     EXPECT_FALSE(WildcardFits("*a*a*a*a*a*a*a*a*a*a*a*a*?b", std::string(2000, 'a')));
     EXPECT_TRUE(WildcardFits("*<a>*a*a*a*a*a*a*a*a*a*a*a*?a", std::string(2000, 'a')));
+    std::string manyStars;
+    for (int i = 0; i < 100; ++i)
+        manyStars += "*a";
+    EXPECT_FALSE(WildcardFits(manyStars + "*b", std::string(65535, 'a'))); // the longest name an archive holds
+    EXPECT_TRUE(WildcardFits(manyStars, std::string(65535, 'a')));
     // A guard against a return of the exponential search, which takes hours here, not a timing of the matcher.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }

@@ -159,8 +159,10 @@ int64_t TBufferedStream::Write(const void* buffer, int64_t count)
 
     // 3.
     state_ = bufPos_ > bufStart_.get() ? bsWriting : bsIdle;
-    if (taken > 0)
+    if (taken > 0) {
         writeHappened_ = true;
+        closed_ = false; // a later Close or the destructor stores and flushes these bytes
+    }
     return taken;
 }
 

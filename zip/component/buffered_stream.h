@@ -37,7 +37,8 @@ public:
     virtual void UnreadByte(uint8_t b);
 
     // Stores unwritten bytes (raising plat::EWriteError when the inner stream takes fewer) and, when FlushOnClose
-    // is set and something was written to a file, flushes the operating system's buffers. Idempotent.
+    // is set and something was written to a file, flushes the operating system's buffers. Once closed, it does
+    // nothing again until more bytes are written.
     void Close();
 
     plat::TStream* InnerStream() const { return inner_; }

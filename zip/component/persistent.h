@@ -36,6 +36,25 @@ public:
 
 protected:
     virtual void AssignTo(TPersistent& dest) const;
+
+    // The dispatch of a class that copies objects of its own class: copyFrom for one of them, the class library's
+    // rules for anything else.
+    template <typename T> static void AssignOwnClass(T& self, const TPersistent& source, void (T::*copyFrom)(const T&))
+    {
+        if (const auto* same = dynamic_cast<const T*>(&source)) {
+            if (same != &self)
+                (self.*copyFrom)(*same);
+            return;
+        }
+        self.TPersistent::Assign(source);
+    }
+    template <typename T> static void AssignToOwnClass(const T& self, TPersistent& dest)
+    {
+        if (auto* same = dynamic_cast<T*>(&dest))
+            same->Assign(self);
+        else
+            self.TPersistent::AssignTo(dest);
+    }
 };
 
 } // namespace zip

@@ -12,18 +12,19 @@ namespace {
 // The rule for a star tries every later text position, and each try may meet further stars, so followed naively
 // it takes exponential time. The answer of a star at a given text position depends on nothing else, so each star
 // keeps a table of its answers for every text position, filled from the end of the text backwards: the answer
-// at position i is decided by the try at i and the answer at i + 1.
+// at position i is decided by the try at i and the answer at i + 1. A second table per star holds the answer of
+// the match going on behind the star, so that no walk through the pattern passes more than one star.
 class Matcher
 {
 public:
     Matcher(std::string_view pattern, std::string_view text)
-        : pat_(plat::LowerCase(pattern)), txt_(plat::LowerCase(text)), m_(pat_.size()), n_(txt_.size())
+        : pat_(pattern), txt_(text), m_(pat_.size()), n_(txt_.size())
     {
     }
 
     int Compare()
     {
-        if (pat_ == "*")
+        if (m_ == 1 && pat_[0] == '*')
             return wcMatch;
         return Walk(0, 0);
     }
@@ -31,7 +32,8 @@ public:
     int AfterStarAtStart()
     {
         if (pat_.empty() || pat_[0] != '*') {
-            pat_.insert(pat_.begin(), '*'); // the pattern given starts behind a star without a set
+            starred_ = "*" + std::string(pat_); // the pattern given starts behind a star without a set
+            pat_ = starred_;
             m_ = pat_.size();
         }
         Prepare();
@@ -55,13 +57,18 @@ private:
 
     static int Value(uint8_t entry) { return entry == EndNone ? 0 : entry & 0x7F; }
 
+    // Both strings count as lower-cased (ASCII letters only); folding on access spares the copies.
+    static char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+    char P(size_t i) const { return Fold(pat_[i]); }
+    char T(size_t i) const { return Fold(txt_[i]); }
+
     // WildcardCompare from pattern position p and text position t.
     int Walk(size_t p, size_t t)
     {
         while (p < m_) {
             if (t == n_)
-                return pat_[p] == '*' && p == m_ - 1 ? wcMatch : wcTextEnded;
-            const char c = pat_[p];
+                return P(p) == '*' && p == m_ - 1 ? wcMatch : wcTextEnded;
+            const char c = P(p);
             if (c == '*') {
                 Prepare();
                 const int k = starAt_[p];
@@ -71,18 +78,16 @@ private:
                 if (r != 0)
                     return r;
                 // No text position was tried: go on behind the star as if it had taken one character.
-                p = stars_[k].after;
-                ++t;
-                continue;
+                return goOn_[k * (n_ + 1) + t + 1];
             }
             if (c == '<') {
-                const int r = MatchSet(p, static_cast<uint8_t>(txt_[t]));
+                const int r = MatchSet(p, static_cast<uint8_t>(T(t)));
                 if (r != 0)
                     return r;
                 ++t;
                 continue;
             }
-            if (c != '?' && c != txt_[t])
+            if (c != '?' && c != T(t))
                 return wcCharMismatch;
             ++p;
             ++t;
@@ -96,24 +101,24 @@ private:
         if (++p >= m_)
             return wcMalformedSet;
         bool negated = false;
-        if (pat_[p] == '!' || pat_[p] == '^') {
+        if (P(p) == '!' || P(p) == '^') {
             negated = true;
             if (++p >= m_)
                 return wcMalformedSet;
         }
-        if (pat_[p] == '>')
+        if (P(p) == '>')
             return wcMalformedSet;
         bool found = false;
         while (!found) {
             if (p >= m_)
                 return wcMalformedSet;
-            if (pat_[p] == '>')
+            if (P(p) == '>')
                 break;
-            const auto lo = static_cast<uint8_t>(pat_[p]);
-            if (p + 1 < m_ && pat_[p + 1] == '-') {
-                if (p + 2 >= m_ || pat_[p + 2] == '>')
+            const auto lo = static_cast<uint8_t>(P(p));
+            if (p + 1 < m_ && P(p + 1) == '-') {
+                if (p + 2 >= m_ || P(p + 2) == '>')
                     return wcMalformedSet;
-                found = lo <= ch && ch <= static_cast<uint8_t>(pat_[p + 2]);
+                found = lo <= ch && ch <= static_cast<uint8_t>(P(p + 2));
                 p += 3;
             } else {
                 found = lo == ch;
@@ -122,7 +127,7 @@ private:
         }
         if (found == negated)
             return wcSetMismatch;
-        while (p < m_ && pat_[p] != '>')
+        while (p < m_ && P(p) != '>')
             ++p;
         if (p >= m_)
             return wcMalformedSet;
@@ -140,7 +145,7 @@ private:
                 return wcMatch;
             t += s.skip;
         }
-        return Value(tables_[k][t]);
+        return Value(tables_[k * (n_ + 1) + t]);
     }
 
     // Reads every star of the pattern and fills the stars' tables, the last star first: a try from a star only
@@ -150,45 +155,50 @@ private:
         if (prepared_)
             return;
         prepared_ = true;
+        const std::string lowered = plat::LowerCase(pat_);
         starAt_.assign(m_, -1);
         for (size_t p = 0; p < m_; ++p) {
-            if (pat_[p] != '*')
+            if (P(p) != '*')
                 continue;
             starAt_[p] = static_cast<int>(stars_.size());
             Star s;
             s.after = p + 1;
-            if (s.after < m_ && pat_[s.after] == '<') {
+            if (s.after < m_ && P(s.after) == '<') {
                 s.hasSet = true;
                 size_t q = s.after + 1;
-                s.valid = ReadCharClass(pat_, q, s.cls) && s.cls.members.any();
+                s.valid = ReadCharClass(lowered, q, s.cls) && s.cls.members.any();
                 s.after = q;
                 s.loop = q;
             } else {
                 // Only a star without a set skips the "*" and "?" behind it.
                 size_t q = s.after;
-                for (; q < m_ && (pat_[q] == '*' || pat_[q] == '?'); ++q)
-                    s.skip += pat_[q] == '?';
+                for (; q < m_ && (P(q) == '*' || P(q) == '?'); ++q)
+                    s.skip += P(q) == '?';
                 s.loop = q;
             }
             stars_.push_back(s);
         }
-        tables_.resize(stars_.size());
-        for (size_t k = stars_.size(); k-- > 0;)
-            if (stars_[k].valid)
-                FillTable(k);
+        tables_.resize(stars_.size() * (n_ + 1));
+        goOn_.resize(stars_.size() * (n_ + 1));
+        for (size_t k = stars_.size(); k-- > 0;) {
+            if (!stars_[k].valid)
+                continue;
+            FillTable(k);
+            for (size_t t = 0; t <= n_; ++t)
+                goOn_[k * (n_ + 1) + t] = static_cast<uint8_t>(Walk(stars_[k].after, t));
+        }
     }
 
     void FillTable(size_t k)
     {
         const Star& s = stars_[k];
-        std::vector<uint8_t>& table = tables_[k];
-        table.resize(n_ + 1);
+        uint8_t* table = &tables_[k * (n_ + 1)];
         // At the end of the text: a match when nothing of the pattern follows the star.
         table[n_] = s.loop == m_ ? uint8_t{wcMatch} : EndNone;
         for (size_t i = n_; i-- > 0;) {
-            const auto ch = static_cast<uint8_t>(txt_[i]);
+            const auto ch = static_cast<uint8_t>(T(i));
             int tried = 0;
-            if (s.loop < m_ && (pat_[s.loop] == txt_[i] || pat_[s.loop] == '<')) {
+            if (s.loop < m_ && (P(s.loop) == T(i) || P(s.loop) == '<')) {
                 tried = Walk(s.loop, i);
                 if (tried == wcMatch) {
                     table[i] = wcMatch;
@@ -205,12 +215,15 @@ private:
         }
     }
 
-    std::string pat_, txt_;
+    std::string_view pat_, txt_;
+    std::string starred_;
     size_t m_, n_;
     bool prepared_ = false;
     std::vector<int> starAt_;
     std::vector<Star> stars_;
-    std::vector<std::vector<uint8_t>> tables_;
+    // Per star, one entry for every text position 0 to n.
+    std::vector<uint8_t> tables_;
+    std::vector<uint8_t> goOn_; // Walk from behind the star
 };
 
 } // namespace

@@ -133,46 +133,40 @@ void TZipHeaderInfo::ResetFields()
 
 void TZipHeaderInfo::Assign(const TPersistent& source)
 {
-    const auto* s = dynamic_cast<const TZipHeaderInfo*>(&source);
-    if (!s) {
-        TPersistent::Assign(source);
-        return;
-    }
-    if (s == this)
-        return;
-    VersionMadeBy = s->VersionMadeBy;
-    VersionNeeded = s->VersionNeeded;
-    GeneralFlags = s->GeneralFlags;
-    Method = s->Method;
-    DosDateTime = s->DosDateTime;
-    Crc32 = s->Crc32;
-    CompressedSize = s->CompressedSize;
-    UncompressedSize = s->UncompressedSize;
-    NameLength = s->NameLength;
-    CentralExtraLength = s->CentralExtraLength;
-    LocalExtraLength = s->LocalExtraLength;
-    CommentLength = s->CommentLength;
-    DiskNumberStart = s->DiskNumberStart;
-    InternalAttributes = s->InternalAttributes;
-    ExternalAttributes = s->ExternalAttributes;
-    LocalHeaderOffset = s->LocalHeaderOffset;
-    CentralRecordOffset = s->CentralRecordOffset;
-    Selected = s->Selected;
-    StoreDirectory(s->directory_);
-    StoreFileName(s->fileName_);
-    if (s->CommentLength != 0 && s->fileComment_)
-        StoreComment(s->fileComment_.get());
+    AssignOwnClass(*this, source, &TZipHeaderInfo::CopyFrom);
+}
+
+void TZipHeaderInfo::CopyFrom(const TZipHeaderInfo& s)
+{
+    VersionMadeBy = s.VersionMadeBy;
+    VersionNeeded = s.VersionNeeded;
+    GeneralFlags = s.GeneralFlags;
+    Method = s.Method;
+    DosDateTime = s.DosDateTime;
+    Crc32 = s.Crc32;
+    CompressedSize = s.CompressedSize;
+    UncompressedSize = s.UncompressedSize;
+    NameLength = s.NameLength;
+    CentralExtraLength = s.CentralExtraLength;
+    LocalExtraLength = s.LocalExtraLength;
+    CommentLength = s.CommentLength;
+    DiskNumberStart = s.DiskNumberStart;
+    InternalAttributes = s.InternalAttributes;
+    ExternalAttributes = s.ExternalAttributes;
+    LocalHeaderOffset = s.LocalHeaderOffset;
+    CentralRecordOffset = s.CentralRecordOffset;
+    Selected = s.Selected;
+    StoreDirectory(s.directory_);
+    StoreFileName(s.fileName_);
+    if (s.CommentLength != 0 && s.fileComment_)
+        StoreComment(s.fileComment_.get());
     else
         fileComment_.reset(); // no stale comment of our own beside the source's comment length
 }
 
 void TZipHeaderInfo::AssignTo(TPersistent& dest) const
 {
-    if (auto* d = dynamic_cast<TZipHeaderInfo*>(&dest)) {
-        d->Assign(*this);
-        return;
-    }
-    TPersistent::AssignTo(dest);
+    AssignToOwnClass(*this, dest);
 }
 
 void TZipHeaderInfo::SplitName(const std::string& name)
@@ -361,35 +355,29 @@ void TEndCentral::ResetFields()
 
 void TEndCentral::Assign(const TPersistent& source)
 {
-    const auto* s = dynamic_cast<const TEndCentral*>(&source);
-    if (!s) {
-        TPersistent::Assign(source);
-        return;
-    }
-    if (s == this)
-        return;
-    Signature = s->Signature;
-    ThisDisk = s->ThisDisk;
-    CentralDisk = s->CentralDisk;
-    EntriesThisDisk = s->EntriesThisDisk;
-    TotalEntries = s->TotalEntries;
-    CentralSize = s->CentralSize;
-    CentralOffset = s->CentralOffset;
-    CommentLength = s->CommentLength;
-    if (s->archiveComment_)
-        StoreComment(s->archiveComment_.get());
+    AssignOwnClass(*this, source, &TEndCentral::CopyFrom);
+}
+
+void TEndCentral::CopyFrom(const TEndCentral& s)
+{
+    Signature = s.Signature;
+    ThisDisk = s.ThisDisk;
+    CentralDisk = s.CentralDisk;
+    EntriesThisDisk = s.EntriesThisDisk;
+    TotalEntries = s.TotalEntries;
+    CentralSize = s.CentralSize;
+    CentralOffset = s.CentralOffset;
+    CommentLength = s.CommentLength;
+    if (s.archiveComment_)
+        StoreComment(s.archiveComment_.get());
     else
         archiveComment_.reset();
-    CommentOffset = s->CommentOffset;
+    CommentOffset = s.CommentOffset;
 }
 
 void TEndCentral::AssignTo(TPersistent& dest) const
 {
-    if (auto* d = dynamic_cast<TEndCentral*>(&dest)) {
-        d->Assign(*this);
-        return;
-    }
-    TPersistent::AssignTo(dest);
+    AssignToOwnClass(*this, dest);
 }
 
 bool TEndCentral::LocateAndLoad(plat::TStream& stream)

@@ -91,6 +91,7 @@ protected:
     void AssignTo(TPersistent& dest) const override;
 
 private:
+    void CopyFrom(const TZipHeaderInfo& s);
     void SplitName(const std::string& name);
 
     std::string fileName_;
@@ -130,6 +131,7 @@ protected:
     void AssignTo(TPersistent& dest) const override;
 
 private:
+    void CopyFrom(const TEndCentral& s);
     std::unique_ptr<char[]> archiveComment_;
 };
 
