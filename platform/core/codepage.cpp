@@ -115,19 +115,14 @@ void AppendUtf8(char32_t c, std::string& out)
 {
     if (c < 0x80)
         out += static_cast<char>(c);
-    else if (c < 0x800)
-    {
+    else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
+    } else {
         out += static_cast<char>(0xF0 | (c >> 18));
         out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
@@ -150,8 +145,7 @@ TCodePage::TCodePage(int number) : number_(ResolveCodePage(number))
             lead[b] = true;
     doubleByte_ = !info->leads.empty();
 
-    for (int b = 0; b < 256; ++b)
-    {
+    for (int b = 0; b < 256; ++b) {
         const char byte = static_cast<char>(b);
         char32_t c = lead[b] ? ReplacementChar : conv.One(&byte, 1);
         // Bytes the page leaves undefined: C1 controls as themselves (so 1252 round-trips), others replaced.
@@ -159,16 +153,13 @@ TCodePage::TCodePage(int number) : number_(ResolveCodePage(number))
             c = static_cast<char32_t>(b);
         single_[b] = c;
     }
-    if (doubleByte_)
-    {
+    if (doubleByte_) {
         pairTables_.reserve(256);
-        for (int b = 0; b < 256; ++b)
-        {
+        for (int b = 0; b < 256; ++b) {
             if (!lead[b])
                 continue;
             std::u32string table(256, ReplacementChar);
-            for (int t = 0; t < 256; ++t)
-            {
+            for (int t = 0; t < 256; ++t) {
                 const char pair[2] = {static_cast<char>(b), static_cast<char>(t)};
                 table[t] = conv.One(pair, 2);
             }
@@ -181,12 +172,10 @@ TCodePage::TCodePage(int number) : number_(ResolveCodePage(number))
     for (int b = 255; b >= 0; --b)
         if (!lead[b] && single_[b] != ReplacementChar)
             encode_[single_[b]] = static_cast<uint16_t>(b);
-    for (int b = 255; b >= 0; --b)
-    {
+    for (int b = 255; b >= 0; --b) {
         if (!pairs_[b])
             continue;
-        for (int t = 255; t >= 0; --t)
-        {
+        for (int t = 255; t >= 0; --t) {
             const char32_t c = pairs_[b][t];
             if (c == ReplacementChar)
                 continue;
@@ -196,8 +185,7 @@ TCodePage::TCodePage(int number) : number_(ResolveCodePage(number))
         }
     }
 
-    for (int b = 0; b < 256; ++b)
-    {
+    for (int b = 0; b < 256; ++b) {
         upper_[b] = lower_[b] = static_cast<unsigned char>(b);
         if (lead[b] || single_[b] == ReplacementChar)
             continue;
@@ -226,8 +214,7 @@ TDecodedText TCodePage::DecodeWithOffsets(std::string_view bytes) const
     out.Text.reserve(bytes.size());
     out.Start.reserve(bytes.size() + 1);
     int len = 1;
-    for (size_t i = 0; i < bytes.size(); i += len)
-    {
+    for (size_t i = 0; i < bytes.size(); i += len) {
         out.Start.push_back(static_cast<int>(i));
         out.Text += DecodeChar(bytes, i, len);
     }
@@ -238,8 +225,7 @@ TDecodedText TCodePage::DecodeWithOffsets(std::string_view bytes) const
 void TCodePage::EncodeChar(char32_t c, std::string& out) const
 {
     auto it = encode_.find(c);
-    if (it == encode_.end())
-    {
+    if (it == encode_.end()) {
         out += '?';
         return;
     }
@@ -252,8 +238,7 @@ std::string TCodePage::Encode(std::u32string_view text) const
 {
     std::string out;
     out.reserve(text.size());
-    for (char32_t c : text)
-    {
+    for (char32_t c : text) {
         if (c < 0x80 && single_[c] == c)
             out += static_cast<char>(c);
         else
@@ -282,12 +267,10 @@ std::string TCodePage::MapCase(std::string_view s, bool upper) const
     std::string out(s);
     const unsigned char* table = upper ? upper_ : lower_;
     int len = 1;
-    for (size_t i = 0; i < out.size(); i += len)
-    {
+    for (size_t i = 0; i < out.size(); i += len) {
         const auto b = static_cast<unsigned char>(out[i]);
         len = CharLength(out, i);
-        if (len == 1)
-        {
+        if (len == 1) {
             out[i] = static_cast<char>(table[b]);
             continue;
         }
@@ -295,8 +278,7 @@ std::string TCodePage::MapCase(std::string_view s, bool upper) const
         if (c == ReplacementChar)
             continue;
         auto it = encode_.find(upper ? ToUpper(c) : ToLower(c));
-        if (it != encode_.end() && it->second >= 0x100)
-        {
+        if (it != encode_.end() && it->second >= 0x100) {
             out[i] = static_cast<char>(it->second >> 8);
             out[i + 1] = static_cast<char>(it->second & 0xFF);
         }
@@ -308,8 +290,7 @@ int TCodePage::CompareText(std::string_view a, std::string_view b) const
 {
     size_t i = 0, j = 0;
     int la = 1, lb = 1;
-    while (i < a.size() && j < b.size())
-    {
+    while (i < a.size() && j < b.size()) {
         const char32_t ca = ToLower(ToUpper(DecodeChar(a, i, la)));
         const char32_t cb = ToLower(ToUpper(DecodeChar(b, j, lb)));
         if (ca != cb)
@@ -326,8 +307,7 @@ int TCodePage::CompareText(std::string_view a, std::string_view b) const
 
 int ResolveCodePage(int codePage)
 {
-    switch (codePage)
-    {
+    switch (codePage) {
     case CP_ACP:
         return AnsiCodePage;
     case CP_OEMCP:
@@ -349,14 +329,10 @@ const TCodePage* FindCodePage(int codePage)
     if (it != pages.end())
         return it->second.get();
     std::unique_ptr<TCodePage> page;
-    if (FindPageInfo(number))
-    {
-        try
-        {
+    if (FindPageInfo(number)) {
+        try {
             page = std::make_unique<TCodePage>(number);
-        }
-        catch (const Exception&)
-        {
+        } catch (const Exception&) {
             // glibc without this converter: the page counts as unknown.
         }
     }
@@ -377,8 +353,7 @@ bool IsValidCodePage(int codePage)
 
 int CharsetToCodePage(int charset)
 {
-    switch (charset)
-    {
+    switch (charset) {
     case ANSI_CHARSET:
     case DEFAULT_CHARSET:
         return AnsiCodePage;
@@ -419,19 +394,27 @@ int CharsetToCodePage(int charset)
     }
 }
 
+namespace {
+const TCodePage& AnsiPage()
+{
+    static const TCodePage& page = GetCodePage(AnsiCodePage);
+    return page;
+}
+} // namespace
+
 std::string AnsiUpperCase(std::string_view s)
 {
-    return GetCodePage(AnsiCodePage).UpperCase(s);
+    return AnsiPage().UpperCase(s);
 }
 
 std::string AnsiLowerCase(std::string_view s)
 {
-    return GetCodePage(AnsiCodePage).LowerCase(s);
+    return AnsiPage().LowerCase(s);
 }
 
 int AnsiCompareText(std::string_view a, std::string_view b)
 {
-    return GetCodePage(AnsiCodePage).CompareText(a, b);
+    return AnsiPage().CompareText(a, b);
 }
 
 bool AnsiSameText(std::string_view a, std::string_view b)
@@ -468,30 +451,25 @@ std::u32string Utf8ToUtf32(std::string_view utf8)
     std::u32string out;
     out.reserve(utf8.size());
     size_t i = 0;
-    while (i < utf8.size())
-    {
+    while (i < utf8.size()) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         const int extra = b < 0x80 ? 0 : b >= 0xF8 ? -1 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-        if (extra < 0 || i + extra >= utf8.size())
-        {
+        if (extra < 0 || i + extra >= utf8.size()) {
             out += ReplacementChar;
             ++i;
             continue;
         }
         char32_t c = extra == 0 ? b : b & (0x3F >> extra);
         bool ok = true;
-        for (int k = 1; k <= extra; ++k)
-        {
+        for (int k = 1; k <= extra; ++k) {
             const auto cb = static_cast<unsigned char>(utf8[i + k]);
-            if ((cb & 0xC0) != 0x80)
-            {
+            if ((cb & 0xC0) != 0x80) {
                 ok = false;
                 break;
             }
             c = c << 6 | (cb & 0x3F);
         }
-        if (!ok)
-        {
+        if (!ok) {
             out += ReplacementChar;
             ++i;
             continue;

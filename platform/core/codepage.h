@@ -10,9 +10,9 @@
 namespace plat {
 
 // Code page numbers that stand for the system's fixed pages (as on a German Windows system).
-inline constexpr int CP_ACP = 0;      // ANSI: 1252
-inline constexpr int CP_OEMCP = 1;    // OEM: 850
-inline constexpr int CP_MACCP = 2;    // Mac: 10000
+inline constexpr int CP_ACP = 0;   // ANSI: 1252
+inline constexpr int CP_OEMCP = 1; // OEM: 850
+inline constexpr int CP_MACCP = 2; // Mac: 10000
 inline constexpr int AnsiCodePage = 1252;
 inline constexpr int OemCodePage = 850;
 inline constexpr int MacCodePage = 10000;
@@ -70,10 +70,8 @@ public:
     char32_t DecodeChar(std::string_view s, size_t i, int& len) const
     {
         const auto b = static_cast<unsigned char>(s[i]);
-        if (IsLeadByte(b))
-        {
-            if (i + 1 >= s.size())
-            {
+        if (IsLeadByte(b)) {
+            if (i + 1 >= s.size()) {
                 len = 1;
                 return ReplacementChar;
             }

@@ -1,5 +1,7 @@
 #include "platform/core/hooks.h"
 
+#include "platform/core/codepage.h"
+
 namespace plat {
 
 Hooks& CurrentHooks()
@@ -39,17 +41,27 @@ void ShowErrorBox(const std::string& message)
         f(message);
 }
 
+void SetClipboardUnicode(const std::u32string& text)
+{
+    if (auto& f = CurrentHooks().setClipboardUnicode)
+        f(text);
+}
+
+std::u32string ClipboardUnicode()
+{
+    if (auto& f = CurrentHooks().clipboardUnicode)
+        return f();
+    return {};
+}
+
 void SetClipboardText(const std::string& text)
 {
-    if (auto& f = CurrentHooks().setClipboardText)
-        f(text);
+    SetClipboardUnicode(GetCodePage(AnsiCodePage).Decode(text));
 }
 
 std::string ClipboardText()
 {
-    if (auto& f = CurrentHooks().clipboardText)
-        return f();
-    return {};
+    return GetCodePage(AnsiCodePage).Encode(ClipboardUnicode());
 }
 
 HookRecorder::HookRecorder() : saved_(CurrentHooks())
@@ -71,8 +83,11 @@ HookRecorder::HookRecorder() : saved_(CurrentHooks())
         return answer;
     };
     h.errorBox = [this](const std::string& message) { errors.push_back(message); };
-    h.setClipboardText = [this](const std::string& text) { clipboard = text; };
-    h.clipboardText = [this] { return clipboard; };
+    h.setClipboardUnicode = [this](const std::u32string& text) {
+        clipboardTexts.push_back(text);
+        clipboard = GetCodePage(AnsiCodePage).Encode(text);
+    };
+    h.clipboardUnicode = [this] { return GetCodePage(AnsiCodePage).Decode(clipboard); };
 }
 
 HookRecorder::~HookRecorder()

@@ -25,9 +25,9 @@ struct Hooks
     std::function<int(const std::string& text, const std::string& caption, MsgKind kind, unsigned buttons)> messageBox;
     // The class library's error box for an exception that reached the event loop.
     std::function<void(const std::string& message)> errorBox;
-    // The clipboard's text, as bytes of the ANSI code page.
-    std::function<void(const std::string& text)> setClipboardText;
-    std::function<std::string()> clipboardText;
+    // The clipboard's text, decoded: text from any code page survives the trip.
+    std::function<void(const std::u32string& text)> setClipboardUnicode;
+    std::function<std::u32string()> clipboardUnicode;
 };
 
 Hooks& CurrentHooks();
@@ -40,6 +40,9 @@ void Beep();
 int MessageBox(const std::string& text, const std::string& caption, MsgKind kind, unsigned buttons);
 void ShowErrorBox(const std::string& message);
 // Replaces the clipboard's contents with the text.
+void SetClipboardUnicode(const std::u32string& text);
+std::u32string ClipboardUnicode();
+// The same for bytes of the ANSI code page (1252); characters outside it come back as '?'.
 void SetClipboardText(const std::string& text);
 // The clipboard's text; empty when it holds none.
 std::string ClipboardText();
@@ -64,7 +67,8 @@ public:
     int inputPumps = 0;
     std::vector<Box> boxes;
     std::vector<std::string> errors;
-    std::string clipboard;        // what the clipboard holds
+    std::string clipboard;                    // what the clipboard holds, as ANSI bytes
+    std::vector<std::u32string> clipboardTexts; // every text put on the clipboard, in order
     int answer = mrOk;            // what every message box answers
     std::function<void()> onPump; // runs inside each pump of either kind, for re-entrancy tests
 

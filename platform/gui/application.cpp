@@ -72,8 +72,10 @@ void InstallQtHooks()
     h.beep = [] { QApplication::beep(); };
     h.messageBox = QtMessageBox;
     h.errorBox = [](const std::string& message) { QtMessageBox(message, "Fehler", MsgKind::Error, mbOK); };
-    h.setClipboardText = [](const std::string& text) { QGuiApplication::clipboard()->setText(FromAnsi(text)); };
-    h.clipboardText = [] { return ToAnsi(QGuiApplication::clipboard()->text()); };
+    h.setClipboardUnicode = [](const std::u32string& text) {
+        QGuiApplication::clipboard()->setText(QString::fromStdU32String(text));
+    };
+    h.clipboardUnicode = [] { return QGuiApplication::clipboard()->text().toStdU32String(); };
 }
 
 } // namespace plat

@@ -49,16 +49,14 @@ void TBitmap::SetSize(int width, int height)
     height = std::max(0, height);
     if (width == Width() && height == Height())
         return;
-    if (width == 0 || height == 0)
-    {
+    if (width == 0 || height == 0) {
         impl_->image = QImage();
         return;
     }
     // The old pixels stay at the top left.
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
-    if (!impl_->image.isNull())
-    {
+    if (!impl_->image.isNull()) {
         QPainter p(&image);
         p.drawImage(0, 0, impl_->image);
     }
@@ -103,8 +101,7 @@ void DrawMasked(TCanvas& canvas, int x, int y, TBitmap& bitmap, TBitmap& mask)
     const int w = std::min(pixels.width(), m.width()), h = std::min(pixels.height(), m.height());
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
-            if ((m.pixel(i, j) & 0xFFFFFFu) == 0)
-            {
+            if ((m.pixel(i, j) & 0xFFFFFFu) == 0) {
                 const QRgb c = pixels.pixel(i, j);
                 canvas.SetPixel(x + i, y + j, RGB(qRed(c), qGreen(c), qBlue(c)));
             }

@@ -16,8 +16,7 @@ TRect Normalized(int x1, int y1, int x2, int y2)
 
 TRasterMode ModeOfPen(TPenMode mode)
 {
-    switch (mode)
-    {
+    switch (mode) {
     case pmXor:
     case pmNotXor:
         return TRasterMode::Xor;
@@ -31,8 +30,7 @@ TRasterMode ModeOfPen(TPenMode mode)
 // On and off lengths of the cosmetic pen styles; empty for solid.
 std::vector<int> DashPattern(TPenStyle style)
 {
-    switch (style)
-    {
+    switch (style) {
     case psDash:
         return {18, 6};
     case psDot:
@@ -54,8 +52,7 @@ void TCanvasDevice::BlitTransparent(const TRect& dest, TCanvasDevice& source, co
     if (w <= 0 || h <= 0 || src.Width() <= 0 || src.Height() <= 0)
         return;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
+        for (int x = 0; x < w; ++x) {
             const TColor c = source.Pixel(src.Left + x * src.Width() / w, src.Top + y * src.Height() / h);
             if (c != transparent)
                 SetPixel(dest.Left + x, dest.Top + y, c);
@@ -105,19 +102,16 @@ void TCanvas::BrushChanged()
 {
     // Selecting a brush sets the text background the way the class library does: a solid brush gives an opaque
     // background in its colour, any other a transparent one.
-    if (brush_.style_ == bsSolid)
-    {
+    if (brush_.style_ == bsSolid) {
         bkColor_ = brush_.color_;
         bkMode_ = OPAQUE;
-    }
-    else
+    } else
         bkMode_ = TRANSPARENT;
 }
 
 const TRealizedFont& TCanvas::Realized()
 {
-    if (!realized_ || realizedVersion_ != font_.Version() || realizedGeneration_ != provider_->Generation())
-    {
+    if (!realized_ || realizedVersion_ != font_.Version() || realizedGeneration_ != provider_->Generation()) {
         realized_ = provider_->Realize(font_);
         realizedVersion_ = font_.Version();
         realizedGeneration_ = provider_->Generation();
@@ -164,28 +158,24 @@ void TCanvas::ThinLine(TPoint from, TPoint to, bool lastPixel)
     int err = dx + dy;
     size_t dash = 0;
     int dashLeft = pattern.empty() ? 0 : pattern[0];
-    for (;;)
-    {
+    for (;;) {
         const bool atEnd = x == to.X && y == to.Y;
         if (atEnd && !lastPixel)
             break;
         if (pattern.empty() || dash % 2 == 0)
             points.push_back({x, y});
-        if (!pattern.empty() && --dashLeft == 0)
-        {
+        if (!pattern.empty() && --dashLeft == 0) {
             dash = (dash + 1) % pattern.size();
             dashLeft = pattern[dash];
         }
         if (atEnd)
             break;
         const int e2 = 2 * err;
-        if (e2 >= dy)
-        {
+        if (e2 >= dy) {
             err += dy;
             x += sx;
         }
-        if (e2 <= dx)
-        {
+        if (e2 <= dx) {
             err += dx;
             y += sy;
         }
@@ -197,8 +187,7 @@ void TCanvas::ThinLine(TPoint from, TPoint to, bool lastPixel)
 void TCanvas::LineTo(int x, int y)
 {
     const TPoint to{x, y};
-    if (pen_.Style() != psClear)
-    {
+    if (pen_.Style() != psClear) {
         if (pen_.Width() <= 1)
             ThinLine(penPos_, to, false);
         else
@@ -211,8 +200,7 @@ void TCanvas::Polyline(const std::vector<TPoint>& points)
 {
     if (points.size() < 2 || pen_.Style() == psClear)
         return;
-    if (pen_.Width() > 1)
-    {
+    if (pen_.Width() > 1) {
         device_->StrokePolyline(points, false, StrokeOfPen());
         return;
     }
@@ -235,8 +223,7 @@ void TCanvas::FrameRect(const TRect& r)
     device_->FillRect({r.Left, r.Top, r.Right, r.Top + 1}, c, TRasterMode::Copy);
     if (r.Height() > 1)
         device_->FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, c, TRasterMode::Copy);
-    if (r.Height() > 2)
-    {
+    if (r.Height() > 2) {
         device_->FillRect({r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1}, c, TRasterMode::Copy);
         if (r.Width() > 1)
             device_->FillRect({r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1}, c, TRasterMode::Copy);
@@ -247,8 +234,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     const TRect r = Normalized(x1, y1, x2, y2);
     const TFill fill = FillOfBrush();
-    if (pen_.Style() == psClear)
-    {
+    if (pen_.Style() == psClear) {
         // Without a pen the filled area is one pixel smaller each way, as in GDI.
         if (fill.On && r.Width() > 1 && r.Height() > 1)
             device_->FillRect({r.Left, r.Top, r.Right - 1, r.Bottom - 1}, fill.Color, TRasterMode::Copy);
@@ -259,8 +245,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (fill.On)
         device_->FillRect(r, fill.Color, TRasterMode::Copy);
     const int w = pen_.Width();
-    if (w <= 1)
-    {
+    if (w <= 1) {
         const TPoint tl{r.Left, r.Top}, tr{r.Right - 1, r.Top}, br{r.Right - 1, r.Bottom - 1}, bl{r.Left, r.Bottom - 1};
         ThinLine(tl, tr, false);
         ThinLine(tr, br, false);
@@ -309,13 +294,11 @@ void TCanvas::DrawFocusRect(const TRect& r)
         if ((x + y) % 2 == 0 && seen.insert({x, y}).second)
             points.push_back({x, y});
     };
-    for (int x = r.Left; x < r.Right; ++x)
-    {
+    for (int x = r.Left; x < r.Right; ++x) {
         add(x, r.Top);
         add(x, r.Bottom - 1);
     }
-    for (int y = r.Top; y < r.Bottom; ++y)
-    {
+    for (int y = r.Top; y < r.Bottom; ++y) {
         add(r.Left, y);
         add(r.Right - 1, y);
     }
@@ -331,25 +314,21 @@ int TCanvas::MeasureBytes(std::string_view text, int* pos)
     const int rem = breakCount_ > 0 ? breakExtra_ % breakCount_ : 0;
     int breaks = 0;
     int x = 0;
-    for (size_t i = 0; i < text.size();)
-    {
+    for (size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
         const int len = page.CharLength(text, i);
         int advance;
         if (len == 2)
             advance = f.PairAdvance(b, static_cast<unsigned char>(text[i + 1]));
-        else
-        {
+        else {
             advance = f.Advance(b);
-            if (breakCount_ > 0 && b == breakChar)
-            {
+            if (breakCount_ > 0 && b == breakChar) {
                 advance += base + (breaks < std::abs(rem) ? (rem > 0 ? 1 : -1) : 0);
                 ++breaks;
             }
         }
         x += advance;
-        if (pos)
-        {
+        if (pos) {
             pos[i] = x;
             if (len == 2)
                 pos[i + 1] = x;
@@ -368,29 +347,24 @@ void TCanvas::DrawText(int x, int y, int options, const TRect* rect, std::string
     // Byte positions: from the given advances, else from the font.
     scratch_.resize(text.size());
     int width;
-    if (dx)
-    {
+    if (dx) {
         int acc = 0;
-        for (size_t i = 0; i < text.size(); ++i)
-        {
+        for (size_t i = 0; i < text.size(); ++i) {
             acc += dx[i];
             scratch_[i] = acc;
         }
         for (size_t i = 0; i + 1 < text.size(); ++i)
-            if (page.CharLength(text, i) == 2)
-            {
+            if (page.CharLength(text, i) == 2) {
                 scratch_[i] = scratch_[i + 1];
                 ++i;
             }
         width = acc;
-    }
-    else
+    } else
         width = MeasureBytes(text, scratch_.data());
 
     // Where the text goes: the current position under TA_UPDATECP, then the alignment flags.
     const bool updateCp = (textAlign_ & TA_UPDATECP) != 0;
-    if (updateCp)
-    {
+    if (updateCp) {
         x = penPos_.X;
         y = penPos_.Y;
     }
@@ -406,8 +380,7 @@ void TCanvas::DrawText(int x, int y, int options, const TRect* rect, std::string
         baseline = y;
     else if (vertical == TA_BOTTOM)
         baseline = y - tm.tmDescent;
-    if (updateCp)
-    {
+    if (updateCp) {
         if (horizontal == TA_RIGHT)
             penPos_.X = x - width;
         else if (horizontal != TA_CENTER)
@@ -415,8 +388,7 @@ void TCanvas::DrawText(int x, int y, int options, const TRect* rect, std::string
     }
 
     const bool clipped = (options & ETO_CLIPPED) && rect;
-    if (clipped)
-    {
+    if (clipped) {
         TRegion clip = CreateRectRgnIndirect(*rect);
         if (hasClip_)
             CombineRgn(clip, clip, clip_, RGN_AND);
@@ -429,22 +401,24 @@ void TCanvas::DrawText(int x, int y, int options, const TRect* rect, std::string
         device_->FillRect({left, baseline - tm.tmAscent, left + width, baseline + tm.tmDescent}, back,
                           TRasterMode::Copy);
 
-    if (!text.empty())
-    {
+    if (!text.empty()) {
         TGlyphRun run;
         run.Font = &f;
         run.SourceFont = &font_;
         run.Bytes = text;
         run.Baseline = baseline;
-        run.Color = PixelColor(font_.Color());
+        if (textColorFont_ != font_.Version()) {
+            textColor_ = font_.Color();
+            textColorFont_ = font_.Version();
+        }
+        run.Color = PixelColor(textColor_);
         run.Underline = (font_.Style() & fsUnderline) != 0;
         run.StrikeOut = (font_.Style() & fsStrikeOut) != 0;
         run.Width = width;
         run.Chars.reserve(text.size());
         run.X.reserve(text.size());
         int len = 1;
-        for (size_t i = 0; i < text.size(); i += len)
-        {
+        for (size_t i = 0; i < text.size(); i += len) {
             run.X.push_back(left + (i == 0 ? 0 : scratch_[i - 1]));
             run.Chars.push_back(page.DecodeChar(text, i, len));
         }
@@ -556,10 +530,17 @@ TColor SetBkColor(TCanvas& dc, TColor color)
     return old;
 }
 
+TColor SetTextColor(TCanvas& dc, TColor color)
+{
+    const TColor old = dc.textColorFont_ == dc.font_.Version() ? dc.textColor_ : dc.font_.Color();
+    dc.textColor_ = color;
+    dc.textColorFont_ = dc.font_.Version();
+    return old;
+}
+
 void SetTextJustification(TCanvas& dc, int extra, int count)
 {
-    if (extra == 0 || count <= 0)
-    {
+    if (extra == 0 || count <= 0) {
         dc.breakExtra_ = 0;
         dc.breakCount_ = 0;
         return;
@@ -587,17 +568,14 @@ bool GetTextExtentPoint32(TCanvas& dc, std::string_view text, TSize& size)
 
 bool GetTextExtentExPoint(TCanvas& dc, std::string_view text, int maxExtent, int* fit, int* dx, TSize& size)
 {
-    std::vector<int> local;
     int* pos = dx;
-    if (!pos && fit)
-    {
-        local.resize(text.size());
-        pos = local.data();
+    if (!pos && fit) {
+        dc.measureScratch_.resize(text.size());
+        pos = dc.measureScratch_.data();
     }
     size.cx = dc.MeasureBytes(text, pos);
     size.cy = dc.Realized().Metrics().tmHeight;
-    if (fit)
-    {
+    if (fit) {
         int n = 0;
         if (maxExtent < 0)
             n = static_cast<int>(text.size());
@@ -632,8 +610,7 @@ bool GetCurrentPositionEx(TCanvas& dc, TPoint& p)
 
 int SelectClipRgn(TCanvas& dc, const TRegion* region)
 {
-    if (!region)
-    {
+    if (!region) {
         dc.hasClip_ = false;
         dc.ApplyClip();
         return SIMPLEREGION;
@@ -649,14 +626,24 @@ int IntersectClipRect(TCanvas& dc, int left, int top, int right, int bottom)
     TRegion r = CreateRectRgn(left, top, right, bottom);
     if (dc.hasClip_)
         CombineRgn(dc.clip_, dc.clip_, r, RGN_AND);
-    else
-    {
+    else {
         const TRect b = dc.device_->Bounds();
         if (!b.IsEmpty())
             CombineRgn(r, r, CreateRectRgnIndirect(b), RGN_AND);
         dc.clip_ = r;
         dc.hasClip_ = true;
     }
+    dc.ApplyClip();
+    return dc.clip_.Kind();
+}
+
+int ExcludeClipRect(TCanvas& dc, int left, int top, int right, int bottom)
+{
+    if (!dc.hasClip_) {
+        dc.clip_ = CreateRectRgnIndirect(dc.device_->Bounds());
+        dc.hasClip_ = true;
+    }
+    CombineRgn(dc.clip_, dc.clip_, CreateRectRgn(left, top, right, bottom), RGN_DIFF);
     dc.ApplyClip();
     return dc.clip_.Kind();
 }
@@ -690,8 +677,7 @@ bool StretchBlt(TCanvas& dest, int x, int y, int width, int height, TCanvas& sou
 
 int GetDeviceCaps(TCanvas& dc, int index)
 {
-    switch (index)
-    {
+    switch (index) {
     case HORZRES:
         return dc.Device().Bounds().Width();
     case VERTRES:

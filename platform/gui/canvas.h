@@ -40,6 +40,15 @@ enum TPenMode { pmCopy, pmXor, pmNot, pmNotXor };
 class TBrush
 {
 public:
+    TBrush() = default;
+    // A copy stands alone: changing it does not touch the canvas the original belongs to.
+    TBrush(const TBrush& other) : color_(other.color_), style_(other.style_) {}
+    TBrush& operator=(const TBrush& other)
+    {
+        Assign(other);
+        return *this;
+    }
+
     TColor Color() const { return color_; }
     void SetColor(TColor color);
     TBrushStyle Style() const { return style_; }
@@ -172,8 +181,11 @@ private:
     friend TColor SetBkColor(TCanvas&, TColor);
     friend void SetTextJustification(TCanvas&, int, int);
     friend bool ExtTextOut(TCanvas&, int, int, int, const TRect*, std::string_view, const int*);
+    friend bool GetTextExtentExPoint(TCanvas&, std::string_view, int, int*, int*, TSize&);
     friend int SelectClipRgn(TCanvas&, const TRegion*);
     friend int IntersectClipRect(TCanvas&, int, int, int, int);
+    friend int ExcludeClipRect(TCanvas&, int, int, int, int);
+    friend TColor SetTextColor(TCanvas&, TColor);
     friend class TBrush;
 
     struct Layout;
@@ -193,6 +205,9 @@ private:
     int textAlign_ = TA_TOP;
     int bkMode_ = OPAQUE;
     TColor bkColor_ = clWhite;
+    // The text colour follows the font until SetTextColor sets it; the next font change takes it back.
+    TColor textColor_ = clWindowText;
+    uint64_t textColorFont_ = ~uint64_t(0);
     int breakExtra_ = 0;
     int breakCount_ = 0;
     TRegion clip_;
@@ -200,7 +215,8 @@ private:
     std::shared_ptr<const TRealizedFont> realized_;
     uint64_t realizedVersion_ = ~uint64_t(0);
     uint64_t realizedGeneration_ = 0;
-    std::vector<int> scratch_;
+    std::vector<int> scratch_;        // byte positions of the text being drawn
+    std::vector<int> measureScratch_; // byte positions of a fit count
 };
 
 // GDI calls on the canvas (the canvas stands in for the device context).
@@ -208,6 +224,8 @@ int SetTextAlign(TCanvas& dc, int flags);
 int GetTextAlign(TCanvas& dc);
 int SetBkMode(TCanvas& dc, int mode);
 TColor SetBkColor(TCanvas& dc, TColor color);
+// Text colour until the font changes again (selecting a font sets its colour, as the class library does).
+TColor SetTextColor(TCanvas& dc, TColor color);
 // Spreads extra pixels over the next `count` blanks of each text call: extra / count each, one more for the first
 // extra % count of them. Extent functions count the same pixels. extra 0 turns it off.
 void SetTextJustification(TCanvas& dc, int extra, int count);
@@ -227,6 +245,7 @@ bool GetCurrentPositionEx(TCanvas& dc, TPoint& p);
 // nullptr removes the clip. Returns the kind of the new clip region.
 int SelectClipRgn(TCanvas& dc, const TRegion* region);
 int IntersectClipRect(TCanvas& dc, int left, int top, int right, int bottom);
+int ExcludeClipRect(TCanvas& dc, int left, int top, int right, int bottom);
 int GetClipBox(TCanvas& dc, TRect& box);
 bool FillRgn(TCanvas& dc, const TRegion& region, TColor brushColor);
 bool BitBlt(TCanvas& dest, int x, int y, int width, int height, TCanvas& source, int sx, int sy, unsigned rop);

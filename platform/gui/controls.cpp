@@ -1,4 +1,5 @@
 #include "platform/gui/controls.h"
+#include "platform/gui/qt_canvas.h"
 
 #include "platform/gui/ansi_text.h"
 #include "platform/gui/control_widget.h"
@@ -163,10 +164,8 @@ void SetCanvasBridge(CanvasBridge bridge)
 
 QColor QtColor(TColor color)
 {
-    if (color == clNone)
-        return QColor(Qt::transparent);
-    const TColor rgb = PixelColor(color);
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+    // A control without a colour lets its parent show through.
+    return color == clNone ? QColor(Qt::transparent) : ToQColor(color);
 }
 
 namespace detail {

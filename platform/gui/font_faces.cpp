@@ -42,9 +42,8 @@ std::vector<std::string> InstalledFontNames()
         names.push_back(GetCodePage(AnsiCodePage).FromUtf8(family.toStdString()));
     for (const auto& m : faceTable)
         names.push_back(m.windowsName);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return CompareText(a, b) < 0;
-    });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
     names.erase(std::unique(names.begin(), names.end(),
                             [](const std::string& a, const std::string& b) { return SameText(a, b); }),
                 names.end());

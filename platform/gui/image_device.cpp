@@ -4,6 +4,7 @@
 #include "platform/gui/region_qt.h"
 #include "platform/gui/screen_metrics.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPolygon>
 
@@ -24,8 +25,7 @@ TColor FromQRgb(QRgb rgb)
 
 QPainter::CompositionMode CompositionOf(TRasterMode mode)
 {
-    switch (mode)
-    {
+    switch (mode) {
     case TRasterMode::Xor:
         return QPainter::RasterOp_SourceXorDestination;
     case TRasterMode::Not:
@@ -77,8 +77,7 @@ public:
     void SetPixels(const std::vector<TPoint>& points, TColor color, TRasterMode mode) override
     {
         const QRgb rgb = ToQColor(color).rgb();
-        for (const TPoint& pt : points)
-        {
+        for (const TPoint& pt : points) {
             if (pt.X < 0 || pt.Y < 0 || pt.X >= image_.width() || pt.Y >= image_.height())
                 continue;
             if (clip_ && !clip_->contains(QPoint(pt.X, pt.Y)))
@@ -114,11 +113,27 @@ public:
     {
         if (box.IsEmpty() || image_.isNull())
             return;
+        // The same pixels as the elliptic region of the box: the outline is the ring between it and the region
+        // of the box shrunk by the pen width.
+        const QRegion outer(ToQRect(box), QRegion::Ellipse);
+        const int w = pen.On ? pen.Width : 0;
+        QRegion inner;
+        if (box.Width() > 2 * w && box.Height() > 2 * w)
+            inner =
+                QRegion(QRect(box.Left + w, box.Top + w, box.Width() - 2 * w, box.Height() - 2 * w), QRegion::Ellipse);
         QPainter p(&image_);
-        Prepare(p);
-        SetPenAndBrush(p, pen, brush);
-        // Qt's outline runs through the rectangle's far edges; GDI stops one pixel inside them.
-        p.drawEllipse(QRect(box.Left, box.Top, box.Width() - 1, box.Height() - 1));
+        auto fill = [&](const QRegion& region, TColor color, TRasterMode mode) {
+            QRegion r = clip_ ? region.intersected(*clip_) : region;
+            if (r.isEmpty())
+                return;
+            p.setClipRegion(r);
+            p.setCompositionMode(CompositionOf(mode));
+            p.fillRect(r.boundingRect(), ToQColor(color));
+        };
+        if (brush.On)
+            fill(pen.On ? inner : outer, brush.Color, TRasterMode::Copy);
+        if (pen.On)
+            fill(outer.subtracted(inner), pen.Color, pen.Mode);
     }
 
     void Polygon(const std::vector<TPoint>& points, int fillMode, const TStroke& pen, const TFill& brush) override
@@ -141,25 +156,45 @@ public:
         QPainter p(&image_);
         Prepare(p);
         const QColor color = ToQColor(run.Color);
-        if (const QFont* font = QtFontOf(*run.Font))
-        {
+        if (const QFont* font = QtFontOf(*run.Font)) {
+            // Glyphs the font has go out as one run at the computed positions; characters it lacks are drawn one
+            // by one with Qt's fall-back faces, at their positions too.
+            const QRawFont* raw = QtRawFontOf(*run.Font);
+            QList<quint32> indexes;
+            if (raw) {
+                const QString s = QString::fromUcs4(run.Chars.data(), static_cast<qsizetype>(run.Chars.size()));
+                indexes = raw->glyphIndexesForString(s);
+                // Characters outside the basic plane would come as two UTF-16 units; draw those one by one.
+                if (indexes.size() != static_cast<qsizetype>(run.Chars.size()))
+                    indexes.clear();
+            }
+            QList<quint32> glyphs;
+            QList<QPointF> positions;
+            glyphs.reserve(static_cast<qsizetype>(run.Chars.size()));
+            positions.reserve(static_cast<qsizetype>(run.Chars.size()));
             p.setFont(*font);
             p.setPen(color);
-            // One character at a time at the position the canvas computed, so what is painted is what is measured.
-            for (size_t i = 0; i < run.Chars.size(); ++i)
-            {
+            for (size_t i = 0; i < run.Chars.size(); ++i) {
                 const char32_t c = run.Chars[i];
                 if (c < 0x20)
                     continue;
-                p.drawText(QPoint(run.X[i], run.Baseline), QString::fromUcs4(&c, 1));
+                if (!indexes.isEmpty() && indexes[static_cast<qsizetype>(i)] != 0) {
+                    glyphs.push_back(indexes[static_cast<qsizetype>(i)]);
+                    positions.push_back(QPointF(run.X[i], run.Baseline));
+                } else
+                    p.drawText(QPoint(run.X[i], run.Baseline), QString::fromUcs4(&c, 1));
             }
-        }
-        else
-        {
+            if (!glyphs.isEmpty()) {
+                QGlyphRun glyphRun;
+                glyphRun.setRawFont(*raw);
+                glyphRun.setGlyphIndexes(glyphs);
+                glyphRun.setPositions(positions);
+                p.drawGlyphRun(QPointF(0, 0), glyphRun);
+            }
+        } else {
             // A font without glyphs (the fixed provider): a bar per character shows where it stands.
             const int top = run.Baseline - std::max(1, run.Font->Metrics().tmAscent / 2);
-            for (size_t i = 0; i < run.Chars.size(); ++i)
-            {
+            for (size_t i = 0; i < run.Chars.size(); ++i) {
                 const int right = i + 1 < run.X.size() ? run.X[i + 1] : run.X.front() + run.Width;
                 if (right - run.X[i] > 1 && run.Chars[i] > 0x20)
                     p.fillRect(QRect(run.X[i], top, right - run.X[i] - 1, run.Baseline - top), color);
@@ -179,8 +214,7 @@ public:
             return;
         QPainter p(&image_);
         Prepare(p);
-        if (rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT)
-        {
+        if (rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT) {
             if (rop == DSTINVERT)
                 p.setCompositionMode(QPainter::RasterOp_NotDestination);
             p.fillRect(ToQRect(dest), rop == BLACKNESS ? Qt::black : Qt::white);
@@ -192,8 +226,7 @@ public:
         QImage part = from->image_.copy(ToQRect(src));
         if (part.size() != QSize(dest.Width(), dest.Height()))
             part = part.scaled(dest.Width(), dest.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        switch (rop)
-        {
+        switch (rop) {
         case SRCAND:
             p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
             break;
@@ -222,8 +255,7 @@ public:
         if (part.size() != QSize(dest.Width(), dest.Height()))
             part = part.scaled(dest.Width(), dest.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         const QRgb key = ToQColor(transparent).rgb() & 0xFFFFFFu;
-        for (int y = 0; y < part.height(); ++y)
-        {
+        for (int y = 0; y < part.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
             for (int x = 0; x < part.width(); ++x)
                 if ((line[x] & 0xFFFFFFu) == key)
@@ -260,12 +292,10 @@ private:
 
     static void SetPenAndBrush(QPainter& p, const TStroke& pen, const TFill& brush)
     {
-        if (pen.On)
-        {
+        if (pen.On) {
             p.setCompositionMode(CompositionOf(pen.Mode));
             p.setPen(QPen(ToQColor(pen.Color), pen.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        }
-        else
+        } else
             p.setPen(Qt::NoPen);
         if (brush.On)
             p.setBrush(ToQColor(brush.Color));

@@ -4,6 +4,7 @@
 #include "platform/gui/qt_font.h"
 
 #include <QFontMetrics>
+#include <QRawFont>
 #include <QString>
 
 #include <map>
@@ -33,8 +34,7 @@ QFont BaseFont(const TFont& font, int pixelSize)
     q.setKerning(false);
     q.setHintingPreference(QFont::PreferFullHinting);
     q.setStyleStrategy(QFont::PreferNoShaping);
-    if (font.Pitch() == fpFixed)
-    {
+    if (font.Pitch() == fpFixed) {
         q.setFixedPitch(true);
         q.setStyleHint(QFont::Monospace, QFont::PreferNoShaping);
     }
@@ -70,7 +70,7 @@ QString StringOf(char32_t c)
 class QtFont : public TRealizedFont
 {
 public:
-    QtFont(const TFont& font, const QFont& q, int pixelSize) : font_(q), fm_(q)
+    QtFont(const TFont& font, const QFont& q, int pixelSize) : font_(q), fm_(q), raw_(QRawFont::fromFont(q))
     {
         page_ = &GetCodePage(font.CodePage());
         metrics_.tmAscent = fm_.ascent();
@@ -86,8 +86,7 @@ public:
         metrics_.tmStruckOut = (font.Style() & fsStrikeOut) != 0;
         metrics_.tmCharSet = font.Charset();
         metrics_.tmFixedPitch = q.fixedPitch();
-        for (int b = 0; b < 256; ++b)
-        {
+        for (int b = 0; b < 256; ++b) {
             // A lead byte measured alone is a lone lead byte at the end of a text.
             const char byte = static_cast<char>(b);
             int len = 0;
@@ -114,6 +113,7 @@ public:
     int LineThickness() const override { return std::max(1, fm_.lineWidth()); }
 
     const QFont& Font() const { return font_; }
+    const QRawFont& Raw() const { return raw_; }
 
 private:
     // Control characters have no glyph here: they take no room, and are never painted.
@@ -121,6 +121,7 @@ private:
 
     QFont font_;
     QFontMetrics fm_;
+    QRawFont raw_;
     mutable std::mutex mutex_;
     mutable std::unordered_map<uint16_t, int> pairs_;
 };
@@ -167,6 +168,16 @@ const QFont* QtFontOf(const TRealizedFont& font)
 {
     const auto* q = dynamic_cast<const QtFont*>(&font);
     return q ? &q->Font() : nullptr;
+}
+
+} // namespace plat
+
+namespace plat {
+
+const QRawFont* QtRawFontOf(const TRealizedFont& font)
+{
+    const auto* q = dynamic_cast<const QtFont*>(&font);
+    return q && q->Raw().isValid() ? &q->Raw() : nullptr;
 }
 
 } // namespace plat

@@ -3,10 +3,13 @@
 #include "platform/gui/advances.h"
 
 #include <QFont>
+#include <QRawFont>
 
 namespace plat {
 
 // nullptr when another provider realised the font.
 const QFont* QtFontOf(const TRealizedFont& font);
+// The font's own glyphs (no fall-back faces); nullptr as above.
+const QRawFont* QtRawFontOf(const TRealizedFont& font);
 
 } // namespace plat

@@ -73,8 +73,7 @@ void TRecordingDevice::DrawGlyphs(const TGlyphRun& run)
     if (run.Font)
         c.Rect = {c.X, run.Baseline - run.Font->Metrics().tmAscent, c.X + run.Width,
                   run.Baseline + run.Font->Metrics().tmDescent};
-    if (run.SourceFont)
-    {
+    if (run.SourceFont) {
         c.FontName = run.SourceFont->Name();
         c.FontHeight = run.SourceFont->Height();
         c.FontStyle = run.SourceFont->Style();
@@ -99,8 +98,8 @@ void TRecordingDevice::SetPixel(int x, int y, TColor color)
 }
 
 TRecordingCanvas::TRecordingCanvas(std::shared_ptr<TFixedAdvanceProvider> provider)
-    : TCanvas(std::make_unique<TRecordingDevice>(), provider),
-      recorder_(static_cast<TRecordingDevice*>(&Device())), fixed_(provider)
+    : TCanvas(std::make_unique<TRecordingDevice>(), provider), recorder_(static_cast<TRecordingDevice*>(&Device())),
+      fixed_(provider)
 {
 }
 

@@ -50,7 +50,6 @@ public:
     TColor Pixel(int, int) const override { return 0; }
     void SetPixel(int x, int y, TColor color) override;
 
-
 private:
     TDrawCall& Add(TDrawKind kind);
     TRect bounds_;
@@ -63,8 +62,8 @@ private:
 class TRecordingCanvas : public TCanvas
 {
 public:
-    explicit TRecordingCanvas(std::shared_ptr<TFixedAdvanceProvider> provider =
-                                  std::make_shared<TFixedAdvanceProvider>());
+    explicit TRecordingCanvas(
+        std::shared_ptr<TFixedAdvanceProvider> provider = std::make_shared<TFixedAdvanceProvider>());
     std::vector<TDrawCall>& Calls() { return recorder_->Calls(); }
     // Only the text calls, in order.
     std::vector<TDrawCall> TextCalls();

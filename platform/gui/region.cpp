@@ -120,8 +120,7 @@ int CombineRgn(TRegion& dest, const TRegion& src1, const TRegion& src2, int mode
     const QRegion& a = src1.impl().region;
     const QRegion& b = src2.impl().region;
     QRegion result;
-    switch (mode)
-    {
+    switch (mode) {
     case RGN_AND:
         result = a.intersected(b);
         break;
