@@ -328,9 +328,10 @@ private:
     bool FastCodes(const TDecodeTable& lt, const TDecodeTable& dt)
     {
         const uint8_t* in = run_.InputPos;
-        if (run_.InputEnd - in < 8 || wpos_ > WindowSize - MaxMatch)
+        // Room for two refills per round, and for a literal and a longest match.
+        if (run_.InputEnd - in < 16 || wpos_ > WindowSize - MaxMatch - 1)
             return false;
-        const uint8_t* const inLimit = run_.InputEnd - 8;
+        const uint8_t* const inLimit = run_.InputEnd - 16;
         uint64_t bits = bits_;
         unsigned cnt = count_;
         uint8_t* const win = window_;
@@ -344,8 +345,8 @@ private:
         const bool wrapped = wrapped_;
         bool endOfBlock = false, bad = false;
 
-        while (in <= inLimit && w <= WindowSize - MaxMatch) {
-            // Up to 7 whole bytes join, leaving at least 56 bits: enough for a length and a distance.
+        while (in <= inLimit && w <= WindowSize - MaxMatch - 1) {
+            // Up to 7 whole bytes join, leaving at least 56 bits.
             bits |= Load64(in) << cnt;
             in += (63 - cnt) >> 3;
             cnt |= 56;
@@ -353,8 +354,19 @@ private:
             uint32_t e = TakeCode(lte, lroot, lmask, bits, cnt);
             uint32_t op = Op(e);
             if (op == OpLiteral) {
+                // A second code from the same bits (at least 41 are left); a match after it may need a refill.
                 win[w++] = static_cast<uint8_t>(Value(e));
-                continue;
+                e = TakeCode(lte, lroot, lmask, bits, cnt);
+                op = Op(e);
+                if (op == OpLiteral) {
+                    win[w++] = static_cast<uint8_t>(Value(e));
+                    continue;
+                }
+                if (cnt < 33) {
+                    bits |= Load64(in) << cnt;
+                    in += (63 - cnt) >> 3;
+                    cnt |= 56;
+                }
             }
             if (op == OpEndOfBlock) {
                 endOfBlock = true;
