@@ -230,3 +230,65 @@ TEST(Inflate, OutputBeyondTheLimitEndsTheDecoding)
     EXPECT_FALSE(InflateBytes(RawDeflate(data), out, 70000));
     EXPECT_EQ(out.size(), 65536u);
 }
+
+namespace {
+
+// zlib's verdict on a raw deflate stream, with its output.
+enum class Verdict { Ended, NeedsInput, BadData };
+
+Verdict ZlibInflate(const std::string& in, std::string& out)
+{
+    z_stream z{};
+    inflateInit2(&z, -15);
+    std::string buf(1 << 16, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    int r;
+    do {
+        z.next_out = reinterpret_cast<Bytef*>(buf.data());
+        z.avail_out = static_cast<uInt>(buf.size());
+        r = inflate(&z, Z_NO_FLUSH);
+        out.append(buf.data(), buf.size() - z.avail_out);
+    } while (r == Z_OK && out.size() < (4u << 20));
+    inflateEnd(&z);
+    return r == Z_STREAM_END ? Verdict::Ended : r == Z_BUF_ERROR ? Verdict::NeedsInput : Verdict::BadData;
+}
+
+} // namespace
+
+TEST(Inflate, AgreesWithZlibOnCorruptedStreams)
+{
+    // Where zlib decodes a corrupted stream to its end, ours decodes it alike; where zlib finds bad data, ours
+    // fails too. Where zlib wants more input, ours may end within the few bytes it takes behind the end, after
+    // the same output.
+    const std::vector<std::string> streams = {RawDeflate(SampleText(60000, 21)),
+                                              RawDeflate(SampleText(60000, 22), 6, Z_FIXED),
+                                              RawDeflate(SampleText(20000, 23) + RandomBytes(3000), 9)};
+    uint32_t x = 99;
+    int agreedOnSuccess = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::string bad = streams[round % streams.size()];
+        for (int k = 0; k < 1 + round % 3; ++k) {
+            x = x * 1103515245u + 12345u;
+            bad[(x >> 8) % bad.size()] ^= static_cast<char>(1 << ((x >> 4) & 7));
+        }
+        std::string ours, theirs;
+        const Verdict zlib = ZlibInflate(bad, theirs);
+        const bool ok = InflateBytes(bad, ours);
+        switch (zlib) {
+        case Verdict::Ended:
+            EXPECT_TRUE(ok && ours == theirs) << round;
+            ++agreedOnSuccess;
+            break;
+        case Verdict::BadData:
+            EXPECT_FALSE(ok) << round;
+            break;
+        case Verdict::NeedsInput:
+            if (ok) {
+                EXPECT_EQ(ours.compare(0, theirs.size(), theirs), 0) << round;
+            }
+            break;
+        }
+    }
+    EXPECT_GT(agreedOnSuccess, 10); // some corruptions still decode; they must decode alike
+}
