@@ -558,3 +558,14 @@ TEST(ZipExtractor, WithoutRecreateDirsEveryFileLandsInTheTargetFolder)
         EXPECT_TRUE(fs::exists(out / name)) << name;
     EXPECT_FALSE(fs::exists(out.parent_path() / "up.htm"));
 }
+
+TEST(ZipExtractor, ReportsProgressAfterEachOutputBlock)
+{
+    TZipExtractor z;
+    std::vector<int> file, total;
+    z.OnFilePercentDone = [&](TZipExtractor&, int p) { file.push_back(p); };
+    z.OnTotalPercentDone = [&](TZipExtractor&, int p) { total.push_back(p); };
+    EXPECT_EQ(ExtractFrom(z, "blocks.zip", "big.htm").count, 1);
+    EXPECT_EQ(file, (std::vector<int>{47, 94, 100})); // 32768, 65536 and 70000 of 70000 bytes
+    EXPECT_EQ(total, file);
+}
