@@ -69,6 +69,7 @@ void TZipExtractor::Assign(const TZipExtractor& source)
     OnInCompleteZip = source.OnInCompleteZip;
     OnGetNextDisk = source.OnGetNextDisk;
     OnUnZipComplete = source.OnUnZipComplete;
+    OnGetNextBuffer = source.OnGetNextBuffer;
 }
 
 void TZipExtractor::Loaded()

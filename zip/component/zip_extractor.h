@@ -37,6 +37,9 @@ public:
     using TIncompleteZip = std::function<void(TZipExtractor& sender, TIncompleteZipMode& mode)>;
     using TGetNextDisk = std::function<void(TZipExtractor& sender, int nextDisk, std::string& fName)>;
     using TUnZipComplete = std::function<void(TZipExtractor& sender, int fileCount)>;
+    // Declared for output into the caller's buffers; nothing in this system raises it.
+    using TGetNextBuffer = std::function<void(TZipExtractor& sender, char*& buffer, const std::string& fName,
+                                              int amountUsed, int bufferNum, bool& quit)>;
     using TDecryptEvent =
         std::function<void(TZipExtractor& sender, uint8_t* buffer, int length, const std::string& password)>;
 
@@ -88,6 +91,7 @@ public:
     TIncompleteZip OnInCompleteZip;
     TGetNextDisk OnGetNextDisk;
     TUnZipComplete OnUnZipComplete;
+    TGetNextBuffer OnGetNextBuffer;
     TDecryptEvent OnDecrypt;
 
     // --- directory
