@@ -526,8 +526,7 @@ TEST(ZipExtractor, ASelfExtractorIsSalvagedFromBehindItsStub)
         int count; // -1: not a valid zip file
     };
     const std::vector<Case> cases = {{"plain.EXE", 0, -1}, {"stub.exe", 14000, 1}, {"plain.zip", 0, 1}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         const fs::path file = FreshTempDir() / c.name;
         WriteFile(file, std::string(c.stub, 'M') + archive);
         TZipExtractor z;
@@ -535,12 +534,9 @@ TEST(ZipExtractor, ASelfExtractorIsSalvagedFromBehindItsStub)
         z.SetZipName(file.string());
         plat::TMemoryStream s;
         int count = -1;
-        try
-        {
+        try {
             count = z.ExtractToStream(&s, "page.htm");
-        }
-        catch (const EBadZipFile&)
-        {
+        } catch (const EBadZipFile&) {
         }
         EXPECT_EQ(count, c.count) << c.name;
     }
@@ -568,4 +564,26 @@ TEST(ZipExtractor, ReportsProgressAfterEachOutputBlock)
     EXPECT_EQ(ExtractFrom(z, "blocks.zip", "big.htm").count, 1);
     EXPECT_EQ(file, (std::vector<int>{47, 94, 100})); // 32768, 65536 and 70000 of 70000 bytes
     EXPECT_EQ(total, file);
+}
+
+TEST(ZipExtractor, ADecryptHandlerReplacesTheDecryptionOfCompressedInput)
+{
+    struct Case
+    {
+        const char* archive;
+        int count; // with a handler that leaves the bytes as they are
+    };
+    // Deflated data reaches the decoder still encrypted; stored data is decrypted on output regardless.
+    const std::vector<Case> cases = {{"infozip-crypt.zip", 0}, {"infozip-crypt0.zip", 1}};
+    for (const auto& c : cases) {
+        TZipExtractor z;
+        z.Password = "secret";
+        int calls = 0;
+        z.OnDecrypt = [&](TZipExtractor&, uint8_t*, int, const std::string& password) {
+            EXPECT_EQ(password, "secret");
+            ++calls;
+        };
+        EXPECT_EQ(ExtractFrom(z, c.archive, "index.htm").count, c.count) << c.archive;
+        EXPECT_EQ(calls > 0, c.count == 0) << c.archive;
+    }
 }
