@@ -4,7 +4,8 @@
 Written from the published zip format description. Output is byte-identical from run to run: fixed timestamps,
 fixed pseudo-random content.
 
-    python3 tools/legacy_zip.py OUTDIR     writes the fixture archives (see FIXTURES) and their contents
+    python3 tools/legacy_zip.py OUTDIR          writes the fixture archives (see fixtures()) and their contents
+    python3 tools/legacy_zip.py --seeds OUTDIR  writes seed inputs for the legacy decoders' fuzz target
 """
 import os
 import struct
@@ -41,8 +42,11 @@ class BitWriter:
 # ---------------------------------------------------------------------------------------------------------------
 # Shrink: LZW, codes of 9 to 13 bits, 256 1 widens, 256 2 frees the codes that are no other code's prefix.
 
-def shrink(data, clear_every=None):
-    """clear_every: also send a partial clear after that many new codes (the compressor may clear at any time)."""
+def shrink(data, clear_every=None, stats=None):
+    """clear_every: also send a partial clear after that many new codes (the compressor may clear at any time).
+    stats, when given, counts the widenings and clears sent."""
+    stats = {} if stats is None else stats
+    stats.update(widen=0, clear=0)
     w = BitWriter()
     if not data:
         return b""
@@ -58,6 +62,7 @@ def shrink(data, clear_every=None):
             w.put(256, state["bits"])
             w.put(1, state["bits"])
             state["bits"] += 1
+            stats["widen"] += 1
         w.put(code, state["bits"])
 
     def lowest_free(start):
@@ -68,6 +73,7 @@ def shrink(data, clear_every=None):
     def partial_clear():
         w.put(256, state["bits"])
         w.put(2, state["bits"])
+        stats["clear"] += 1
         # Leaves as they stand before any is freed: a reused low code may extend a higher one.
         leaves = [code for code in range(257, size) if assigned[code] and children[code] == 0]
         for code in leaves:
@@ -159,7 +165,10 @@ def find_matches(data, window, min_len, max_len, chain=48, never=None):
 REDUCE_INDEX_BITS = [8, 1, 1, 2, 2, 3, 3, 3, 3] + [4] * 8 + [5] * 16
 
 
-def reduce(data, factor):
+def reduce(data, factor, stats=None):
+    """stats, when given, counts escaped 144s, copies and copies whose length takes a second byte."""
+    stats = {} if stats is None else stats
+    stats.update(escaped=0, copies=0, continued=0)
     mask = (0x7F, 0x3F, 0x1F, 0x0F)[factor - 1]
     shift = 8 - factor
     window = (1 << factor) * 256
@@ -169,14 +178,17 @@ def reduce(data, factor):
     for a, b in find_matches(data, window, 3, mask + 255 + 3, never=never):
         if b is None:
             stream += bytes([a, 0]) if a == 144 else bytes([a])
+            stats["escaped"] += a == 144
             continue
         dist, length = a, b
         field = length - 3
         v = ((dist - 1) >> 8) << shift | min(field, mask)
         stream.append(144)
         stream.append(v)
+        stats["copies"] += 1
         if field >= mask:
             stream.append(field - mask)
+            stats["continued"] += 1
         stream.append((dist - 1) & 0xFF)
 
     # Follower sets: for each byte, the bytes that most often follow it, as many as pay off.
@@ -408,7 +420,7 @@ def wide(n, seed):
     out = bytearray()
     while len(out) < n:
         if len(out) > 8200 and r.next(6) == 0:
-            d = 1 + r.next(8191)
+            d = 1 + (r.next(8191) >> r.next(6))  # near distances more often: the far codes get long
             for _ in range(3 + r.next(12)):
                 out.append(out[-d])
         else:
@@ -426,15 +438,24 @@ def fixtures():
     t = text(60000, 1)
     small = text(5000, 2)
     yield "shrink_text.zip", [("text.txt", 1, 0, t, shrink(t))]
+    # Fills the table several times: each fill ends in a partial clear.
     big = noise(70000, 3, 64) + t
-    yield "shrink_clears.zip", [("clears.bin", 1, 0, big, shrink(big))]
-    yield "shrink_often.zip", [("often.txt", 1, 0, small, shrink(small, clear_every=300))]
+    stats = {}
+    packed = shrink(big, stats=stats)
+    assert stats["widen"] == 4 and stats["clear"] >= 3, stats
+    yield "shrink_clears.zip", [("clears.bin", 1, 0, big, packed)]
+    packed = shrink(small, clear_every=300, stats=stats)
+    assert stats["clear"] >= 5, stats
+    yield "shrink_often.zip", [("often.txt", 1, 0, small, packed)]
     yield "shrink_small.zip", [("a.txt", 1, 0, b"a", shrink(b"a")), ("abab.txt", 1, 0, b"ab" * 50, shrink(b"ab" * 50)),
                                ("empty.txt", 1, 0, b"", shrink(b""))]
     for factor in (1, 2, 3, 4):
         e = escapes()
+        stats = {}
+        packed_e = reduce(e, factor, stats)
+        assert stats["escaped"] and stats["copies"] and stats["continued"], stats
         yield "reduce%d.zip" % factor, [("text.txt", 1 + factor, 0, t, reduce(t, factor)),
-                                        ("escapes.bin", 1 + factor, 0, e, reduce(e, factor))]
+                                        ("escapes.bin", 1 + factor, 0, e, packed_e)]
     for big_dict in (False, True):
         for lit in (False, True):
             flags = (2 if big_dict else 0) | (4 if lit else 0)
@@ -442,16 +463,35 @@ def fixtures():
             yield "implode_%dk%s.zip" % (8 if big_dict else 4, "_lit" if lit else ""), [
                 ("text.txt", 6, flags, t, implode(t, big_dict, lit)),
                 ("mixed.bin", 6, flags, m, implode(m, big_dict, lit))]
-    # Compressed sizes on both sides of the point where the distance lookup widens; the lengths were found by
-    # search and are checked here.
-    for size, n, seed in ((200000, 184860, 6), (200001, 184551, 7)):
-        content = wide(n, seed)
+    # Compressed sizes on both sides of the point where the distance lookup widens: the same content with one
+    # byte more; the lengths were found by search and are checked here.
+    for size, n in ((200000, 185341), (200001, 185342)):
+        content = wide(n, 6)
         packed = implode(content, True, True)
         assert len(packed) == size, len(packed)
         yield "implode_%d.zip" % size, [("wide.bin", 6, 6, content, packed)]
 
 
+def seeds():
+    """Fuzz inputs: a byte of method and flags (method - 1 in the low bits, flags << 3), two bytes of size in
+    256-byte steps, then the compressed data."""
+    t = text(1500, 11)
+    size = (len(t) + 255) // 256
+    head = lambda method, flags: bytes([(method - 1) | (flags << 3), size >> 8, size & 0xFF])
+    yield "shrink", head(1, 0) + shrink(t, clear_every=100)
+    for factor in (1, 4):
+        yield "reduce%d" % factor, head(1 + factor, 0) + reduce(t, factor)
+    for flags in (0, 6):
+        yield "implode%d" % flags, head(6, flags) + implode(t, flags & 2, flags & 4)
+
+
 def main():
+    if sys.argv[1] == "--seeds":
+        os.makedirs(sys.argv[2], exist_ok=True)
+        for name, data in seeds():
+            with open(os.path.join(sys.argv[2], name), "wb") as f:
+                f.write(data)
+        return
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     for name, entries in fixtures():
