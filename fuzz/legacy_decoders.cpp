@@ -17,7 +17,8 @@ struct Overflow
 class FuzzRun : public zip::DecoderRun
 {
 public:
-    FuzzRun(const uint8_t* data, size_t size) : data_(data), size_(size), slide_(zip::kSlideSize), out_(zip::kOutputSize)
+    FuzzRun(const uint8_t* data, size_t size)
+        : data_(data), size_(size), slide_(zip::kSlideSize), out_(zip::kOutputSize)
     {
         slide = slide_.data();
         output = out_.data();
@@ -57,17 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     run.flags = static_cast<uint16_t>((data[0] >> 3) & 6);
     // Sizes up to 16 MB, in steps of 256 bytes.
     run.uncompressedSize = (static_cast<uint32_t>(data[1]) << 8 | data[2]) << 8;
-    try
-    {
+    try {
         if (method == 1)
             zip::DecodeShrink(run);
         else if (method <= 5)
             zip::DecodeReduce(run, method);
         else
             zip::DecodeImplode(run);
-    }
-    catch (const Overflow&)
-    {
+    } catch (const Overflow&) {
     }
     return 0;
 }

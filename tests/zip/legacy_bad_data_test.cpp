@@ -41,7 +41,7 @@ std::string Reduced(int method, Codes codes, uint32_t size)
     return Decode(run, method);
 }
 
-Codes Bytes(Codes codes, std::initializer_list<uint32_t> bytes)
+Codes Bytes(Codes codes, const std::vector<uint32_t>& bytes)
 {
     for (uint32_t b : bytes)
         codes.push_back({b, 8});
@@ -132,8 +132,7 @@ TEST(Unshrink, StopsAtPaddingBits)
         {NineBit({65, 66, 67, 68, 69}), "ABCDE"}, // 3
         {{{65, 9}, {256, 9}, {1, 9}, {66, 10}}, "AB"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         MemoryRun run(PackBits(c.codes), 100, 0, false);
         EXPECT_EQ(Decode(run, 1), c.expected);
     }
@@ -145,22 +144,28 @@ TEST(Unreduce, CraftedStreams)
     {
         const char* what;
         int method;
-        std::initializer_list<uint32_t> bytes;
+        std::vector<uint32_t> bytes;
         std::string expected;
     };
     std::vector<Case> cases = {
         {"plain bytes", 2, {'a', 'b'}, "ab"},
-        {"the escape followed by 0 is the byte 144", 2, {'A', 144, 0, 'B'}, "A\x90" "B"},
+        {"the escape followed by 0 is the byte 144",
+         2,
+         {'A', 144, 0, 'B'},
+         "A\x90"
+         "B"},
         {"factor 1: length 4 from 3 back", 2, {'a', 'b', 'c', 144, 1, 2}, "abcabca"},
-        {"factor 1: the high bit of V adds 256 to the distance", 2, {'x', 144, 0x81, 0}, std::string("x") + std::string(4, '\0')},
+        {"factor 1: the high bit of V adds 256 to the distance",
+         2,
+         {'x', 144, 0x81, 0},
+         std::string("x") + std::string(4, '\0')},
         {"factor 1: a length of 127 continues with a byte", 2, {'z', 144, 0x7F, 1, 0}, std::string(132, 'z')},
         {"factor 4: length mask 15 continues", 5, {'q', 144, 0x0F, 2, 0}, std::string(21, 'q')},
         {"factor 4: four high bits of distance", 5, {'a', 144, 0x11, 0}, std::string("a") + std::string(4, '\0')},
         {"copies before the start read zeros", 3, {144, 0x02, 9}, std::string(5, '\0')},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Reduced(c.method, Bytes(EmptySets(), c.bytes), static_cast<uint32_t>(c.expected.size())),
-                  c.expected)
+        EXPECT_EQ(Reduced(c.method, Bytes(EmptySets(), c.bytes), static_cast<uint32_t>(c.expected.size())), c.expected)
             << c.what;
 }
 
@@ -168,8 +173,7 @@ TEST(Unreduce, FollowerSetsSelectBytes)
 {
     // The set of character 0 (the one before the first byte) holds 'x' and 'y'; 'y' has the set {'z'}.
     Codes codes;
-    for (int c = 255; c >= 0; --c)
-    {
+    for (int c = 255; c >= 0; --c) {
         if (c == 0)
             codes.insert(codes.end(), {{2, 6}, {'x', 8}, {'y', 8}});
         else if (c == 'y')
@@ -184,8 +188,7 @@ TEST(Unreduce, FollowerSetsSelectBytes)
 
 TEST(Unreduce, FollowerCountsAbove32EndTheData)
 {
-    for (uint32_t count : {33u, 40u, 63u})
-    {
+    for (uint32_t count : {33u, 40u, 63u}) {
         Codes codes{{count, 6}};
         for (uint32_t i = 0; i < count; ++i)
             codes.push_back({'a', 8});
@@ -223,12 +226,10 @@ TEST(Explode, CraftedStreams)
         {"over-subscribed lengths", LengthList(64, 6), LengthList(64, 5), ""},
         {"an incomplete code", LengthList(64, 6), LengthList(64, 7), ""},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         Codes codes = Append(Append({}, c.lengthTree), c.distanceTree);
         // Literals 'a' 'b', then a copy: low distance bits 1 (distance 2), distance code 0, length code 10 (12).
-        codes.insert(codes.end(),
-                     {{1, 1}, {'a', 8}, {1, 1}, {'b', 8}, {0, 1}, {1, 6}, SixBitCode(0), SixBitCode(10)});
+        codes.insert(codes.end(), {{1, 1}, {'a', 8}, {1, 1}, {'b', 8}, {0, 1}, {1, 6}, SixBitCode(0), SixBitCode(10)});
         MemoryRun run(PackBits(codes), static_cast<uint32_t>(good.size()), 0);
         EXPECT_EQ(Decode(run, 6), c.expected) << c.what;
     }
@@ -243,8 +244,7 @@ TEST(Explode, DistanceLookupWidensAbove200000Bytes)
         uint32_t compressed;
         int lookupBits;
     };
-    for (const Case& c : std::vector<Case>{{"implode_200000.zip", 200000, 7}, {"implode_200001.zip", 200001, 8}})
-    {
+    for (const Case& c : std::vector<Case>{{"implode_200000.zip", 200000, 7}, {"implode_200001.zip", 200001, 8}}) {
         Entry e = ReadEntries(dir / c.archive).at(0);
         ASSERT_EQ(e.data.size(), c.compressed);
         MemoryRun run(e.data, e.size, e.flags);
@@ -273,15 +273,13 @@ TEST(DecodeTables, ResultsAndLookupWidths)
         {{2, 2, 2, 2}, 1, zip::tbComplete, 2},
         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16}, 9, zip::tbComplete, 9},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         zip::TableChain table;
         int lookup = c.lookupIn;
         int result = zip::MakeDecodeTables(c.lengths.data(), static_cast<int>(c.lengths.size()), 256, {}, {},
                                            table.head, lookup);
         EXPECT_EQ(result, c.result);
-        if (result != zip::tbOverSubscribed)
-        {
+        if (result != zip::tbOverSubscribed) {
             EXPECT_EQ(lookup, c.lookupOut);
             EXPECT_EQ(table.head == nullptr, c.lookupOut == 0);
         }
@@ -296,8 +294,7 @@ TEST(DecodeTables, DecodesEveryCodeThroughSubTables)
     int lookup = 9;
     ASSERT_EQ(zip::MakeDecodeTables(lengths.data(), 17, 256, {}, {}, table.head, lookup), zip::tbComplete);
     // Canonical codes here: 0, 10, 110, ... 1111111111111110, 1111111111111111, first bit sent first.
-    for (int symbol = 0; symbol < 17; ++symbol)
-    {
+    for (int symbol = 0; symbol < 17; ++symbol) {
         int length = lengths[symbol];
         uint32_t code = symbol < 16 ? ((1u << length) - 2) : 0xFFFF;
         uint32_t bits = 0;
@@ -305,8 +302,7 @@ TEST(DecodeTables, DecodesEveryCodeThroughSubTables)
             bits |= ((code >> (length - 1 - i)) & 1) << i;
         const zip::DecodeEntry* e = &table.head[bits & ((1u << lookup) - 1)];
         int used = 0;
-        if (e->op > zip::kOpLiteral && e->op < zip::kOpInvalid)
-        {
+        if (e->op > zip::kOpLiteral && e->op < zip::kOpInvalid) {
             used = e->bits;
             e = &e->sub[(bits >> used) & ((1u << (e->op - 16)) - 1)];
         }
@@ -340,23 +336,20 @@ TEST(LegacyDecoders, CorruptedFixturesFailTheirCheck)
         {"cut to half", [](std::string& d) { d.resize(d.size() / 2); }},
         {"last byte cut", [](std::string& d) { d.pop_back(); }},
         {"first byte flipped", [](std::string& d) { d[0] = static_cast<char>(d[0] ^ 0xFF); }},
-        {"byte at a third flipped", [](std::string& d) { d[d.size() / 3] = static_cast<char>(d[d.size() / 3] ^ 0x5A); }},
+        {"byte at a third flipped",
+         [](std::string& d) { d[d.size() / 3] = static_cast<char>(d[d.size() / 3] ^ 0x5A); }},
         {"bytes zeroed in the middle",
          [](std::string& d) { std::fill(d.begin() + d.size() / 2, d.begin() + d.size() / 2 + 4, '\0'); }},
         {"all ones from two thirds", [](std::string& d) { std::fill(d.begin() + 2 * d.size() / 3, d.end(), '\xFF'); }},
     };
     for (const Entry& e : entries)
-        for (const auto& damage : damages)
-        {
+        for (const auto& damage : damages) {
             Entry bad = e;
             damage.apply(bad.data);
             bool failed;
-            try
-            {
+            try {
                 failed = Crc32(Decode(bad)) != e.crc;
-            }
-            catch (const TooBig&)
-            {
+            } catch (const TooBig&) {
                 failed = true;
             }
             EXPECT_TRUE(failed) << e.name << " (method " << e.method << "): " << damage.what;

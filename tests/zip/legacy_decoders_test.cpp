@@ -42,8 +42,7 @@ std::vector<RealCase> RealCases()
 
 TEST(LegacyDecoders, RealArchivesDecodeToTheirContent)
 {
-    for (const auto& c : RealCases())
-    {
+    for (const auto& c : RealCases()) {
         SCOPED_TRACE(c.archive.string());
         auto entries = ReadEntries(c.archive);
         ASSERT_EQ(entries.size(), 1u);
@@ -65,13 +64,11 @@ TEST(LegacyDecoders, GeneratedArchivesDecodeToTheirContent)
     auto dir = GeneratedFixtures();
     std::set<int> methods;
     int archives = 0;
-    for (const auto& file : std::filesystem::directory_iterator(dir))
-    {
+    for (const auto& file : std::filesystem::directory_iterator(dir)) {
         if (file.path().extension() != ".zip")
             continue;
         ++archives;
-        for (const Entry& e : ReadEntries(file.path()))
-        {
+        for (const Entry& e : ReadEntries(file.path())) {
             SCOPED_TRACE(file.path().filename().string() + " " + e.name);
             std::string expected = ReadFile(dir / (file.path().stem().string() + "." + e.name));
             // Uncapped: unshrink has no size to stop at and must end with its data, padding bits unused.

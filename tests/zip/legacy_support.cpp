@@ -70,8 +70,7 @@ std::vector<Entry> ReadEntries(const std::filesystem::path& archive)
     size_t count = U16(z, end + 10);
     size_t p = U32(z, end + 16);
     std::vector<Entry> entries;
-    for (size_t i = 0; i < count; ++i)
-    {
+    for (size_t i = 0; i < count; ++i) {
         Entry e;
         e.flags = U16(z, p + 8);
         e.method = U16(z, p + 10);
@@ -93,8 +92,7 @@ uint32_t Crc32(const std::string& bytes)
 {
     static uint32_t table[256] = {};
     if (table[1] == 0)
-        for (uint32_t n = 0; n < 256; ++n)
-        {
+        for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
             for (int k = 0; k < 8; ++k)
                 c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
@@ -151,12 +149,10 @@ std::string PackBits(const std::vector<std::pair<uint32_t, int>>& codes)
     std::string out;
     uint64_t acc = 0;
     int n = 0;
-    for (auto [value, width] : codes)
-    {
+    for (auto [value, width] : codes) {
         acc |= static_cast<uint64_t>(value & ((1u << width) - 1)) << n;
         n += width;
-        while (n >= 8)
-        {
+        while (n >= 8) {
             out.push_back(static_cast<char>(acc & 0xFF));
             acc >>= 8;
             n -= 8;

@@ -36,13 +36,10 @@ DecodeEntry LeafFor(int symbol, int s, std::span<const uint16_t> bases, std::spa
 {
     DecodeEntry e;
     e.bits = static_cast<uint8_t>(bits);
-    if (symbol < s)
-    {
+    if (symbol < s) {
         e.op = symbol == 256 ? kOpEndOfBlock : kOpLiteral;
         e.value = static_cast<uint16_t>(symbol);
-    }
-    else if (size_t index = static_cast<size_t>(symbol - s); index < bases.size() && index < extras.size())
-    {
+    } else if (size_t index = static_cast<size_t>(symbol - s); index < bases.size() && index < extras.size()) {
         e.op = extras[index];
         e.value = bases[index];
     }
@@ -63,8 +60,7 @@ int MakeDecodeTables(const uint8_t* lengths, int n, int s, std::span<const uint1
         ++shortest;
     while (longest > 0 && count[longest] == 0)
         --longest;
-    if (longest == 0)
-    {
+    if (longest == 0) {
         lookupBits = 0;
         return tbComplete;
     }
@@ -75,8 +71,7 @@ int MakeDecodeTables(const uint8_t* lengths, int n, int s, std::span<const uint1
 
     // Room left in the code space at each length: below zero the lengths are over-subscribed.
     int32_t left = 1;
-    for (int len = 1; len <= kMaxLength; ++len)
-    {
+    for (int len = 1; len <= kMaxLength; ++len) {
         left = left * 2 - count[len];
         if (left < 0)
             return tbOverSubscribed;
@@ -98,14 +93,12 @@ int MakeDecodeTables(const uint8_t* lengths, int n, int s, std::span<const uint1
         uint32_t nextCode[kMaxLength + 2];
         for (int len = 0; len <= kMaxLength + 1; ++len)
             nextCode[len] = next[len];
-        for (int i = 0; i < n; ++i)
-        {
+        for (int i = 0; i < n; ++i) {
             int len = lengths[i] <= kMaxLength ? lengths[i] : 0;
             if (len == 0)
                 continue;
             codes[i] = Reverse(nextCode[len]++, len);
-            if (len > rootBits)
-            {
+            if (len > rootBits) {
                 uint32_t slot = codes[i] & (rootSize - 1);
                 if (len > subLongest[slot])
                     subLongest[slot] = static_cast<uint8_t>(len);
@@ -115,21 +108,18 @@ int MakeDecodeTables(const uint8_t* lengths, int n, int s, std::span<const uint1
 
     DecodeEntry* tail = nullptr;
     DecodeEntry* root = AllocateTable(static_cast<int>(rootSize), tail);
-    if (!root)
-    {
+    if (!root) {
         if (run)
             run->ReportOutOfMemory("*** inflate out of memory ***");
         return tbOutOfMemory;
     }
     table = root;
-    for (uint32_t slot = 0; slot < rootSize; ++slot)
-    {
+    for (uint32_t slot = 0; slot < rootSize; ++slot) {
         if (subLongest[slot] == 0)
             continue;
         int subBits = subLongest[slot] - rootBits;
         DecodeEntry* sub = AllocateTable(1 << subBits, tail);
-        if (!sub)
-        {
+        if (!sub) {
             FreeTableChain(table);
             if (run)
                 run->ReportOutOfMemory("*** inflate out of memory ***");
@@ -139,19 +129,15 @@ int MakeDecodeTables(const uint8_t* lengths, int n, int s, std::span<const uint1
         root[slot].bits = static_cast<uint8_t>(rootBits);
         root[slot].sub = sub;
     }
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         int len = lengths[i] <= kMaxLength ? lengths[i] : 0;
         if (len == 0)
             continue;
-        if (len <= rootBits)
-        {
+        if (len <= rootBits) {
             DecodeEntry leaf = LeafFor(i, s, bases, extras, len);
             for (uint32_t j = codes[i]; j < rootSize; j += 1u << len)
                 root[j] = leaf;
-        }
-        else
-        {
+        } else {
             DecodeEntry& link = root[codes[i] & (rootSize - 1)];
             int subBits = link.op - 16;
             int rest = len - rootBits;
@@ -166,8 +152,7 @@ int MakeDecodeTables(const uint8_t* lengths, int n, int s, std::span<const uint1
 void FreeTableChain(DecodeEntry*& table)
 {
     DecodeEntry* t = table;
-    while (t)
-    {
+    while (t) {
         DecodeEntry* block = t - 1;
         t = block->sub;
         delete[] block;

@@ -19,8 +19,7 @@ void DecoderRun::FillBitBuffer()
 {
     bool added = false;
     uint8_t b;
-    while (bitCount < 25 && FetchInputByte(b) != 0)
-    {
+    while (bitCount < 25 && FetchInputByte(b) != 0) {
         bitBuffer |= static_cast<uint32_t>(b) << bitCount;
         bitCount += 8;
         added = true;
@@ -31,8 +30,7 @@ void DecoderRun::FillBitBuffer()
 void DecoderRun::FlushWindow(uint32_t n)
 {
     const uint8_t* from = slide;
-    while (n > 0)
-    {
+    while (n > 0) {
         uint32_t part = std::min(n, kOutputSize - outputCount);
         std::memcpy(output + outputCount, from, part);
         outputCount += part;

@@ -52,11 +52,9 @@ public:
     // decoder never acts on a value made of padding.
     uint32_t GetBits(int n)
     {
-        if (bitCount < n)
-        {
+        if (bitCount < n) {
             FillBitBuffer();
-            if (bitCount < n)
-            {
+            if (bitCount < n) {
                 endOfInput = true;
                 return 0;
             }

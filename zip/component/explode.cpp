@@ -1,5 +1,6 @@
 #include "zip/component/explode.h"
 
+#include "zip/component/copy_window.h"
 #include "zip/component/decode_tables.h"
 
 #include <algorithm>
@@ -17,11 +18,10 @@ struct BaseTables
     uint16_t lengthsNoLiterals[64], lengthsWithLiterals[64], distances4k[64], distances8k[64];
     uint8_t lengthExtras[64], distanceExtras[64];
 
-    constexpr BaseTables() : lengthsNoLiterals(), lengthsWithLiterals(), distances4k(), distances8k(),
-                             lengthExtras(), distanceExtras()
+    constexpr BaseTables()
+        : lengthsNoLiterals(), lengthsWithLiterals(), distances4k(), distances8k(), lengthExtras(), distanceExtras()
     {
-        for (int i = 0; i < 64; ++i)
-        {
+        for (int i = 0; i < 64; ++i) {
             lengthsNoLiterals[i] = static_cast<uint16_t>(2 + i);
             lengthsWithLiterals[i] = static_cast<uint16_t>(3 + i);
             distances4k[i] = static_cast<uint16_t>(1 + 64 * i);
@@ -42,11 +42,9 @@ public:
 
     void Need(int n)
     {
-        while (count_ < n)
-        {
+        while (count_ < n) {
             uint8_t b;
-            if (run_.FetchInputByte(b) == 0)
-            {
+            if (run_.FetchInputByte(b) == 0) {
                 b = 0;
                 padding_ += 8;
             }
@@ -84,8 +82,7 @@ const DecodeEntry* DecodeCode(ExplodeBits& bits, const DecodeEntry* table, int l
 {
     bits.Need(lookupBits);
     const DecodeEntry* e = &table[~bits.Peek() & MaskBits[lookupBits]];
-    if (e->op > kOpLiteral && e->op < kOpInvalid)
-    {
+    if (e->op > kOpLiteral && e->op < kOpInvalid) {
         bits.Drop(e->bits);
         int subBits = e->op - 16;
         bits.Need(subBits);
@@ -101,8 +98,7 @@ int ReadLengths(ExplodeBits& bits, uint8_t* lengths, int n)
 {
     int bytes = static_cast<int>(bits.Take(8)) + 1;
     int k = 0;
-    for (int i = 0; i < bytes; ++i)
-    {
+    for (int i = 0; i < bytes; ++i) {
         uint32_t b = bits.Take(8);
         int codes = static_cast<int>(b >> 4) + 1;
         int length = static_cast<int>(b & 0x0F) + 1;
@@ -123,66 +119,6 @@ bool BuildTree(ExplodeBits& bits, DecoderRun& run, int n, int s, std::span<const
         return false;
     return MakeDecodeTables(lengths, n, s, bases, extras, table.head, lookupBits, &run) == tbComplete;
 }
-
-class ExplodeWindow
-{
-public:
-    explicit ExplodeWindow(DecoderRun& run) : run_(run), window_(run.slide) {}
-
-    void Put(uint8_t b)
-    {
-        window_[pos_++] = b;
-        ++written_;
-        if (pos_ == kWindowSize)
-            Flush();
-    }
-    void Copy(uint32_t distance, uint32_t length)
-    {
-        while (length > 0)
-        {
-            if (!flushed_ && distance > pos_)
-            {
-                uint32_t zeros = std::min(length, distance - pos_);
-                for (uint32_t i = 0; i < zeros; ++i)
-                    Put(0);
-                length -= zeros;
-                continue;
-            }
-            uint32_t from = (pos_ - distance) & (kWindowSize - 1);
-            uint32_t part = std::min({length, kWindowSize - from, kWindowSize - pos_});
-            if (distance >= part)
-            {
-                std::memcpy(window_ + pos_, window_ + from, part);
-                pos_ += part;
-                written_ += part;
-                length -= part;
-                if (pos_ == kWindowSize)
-                    Flush();
-            }
-            else
-            {
-                Put(window_[from]);
-                --length;
-            }
-        }
-    }
-    void Finish() { run_.FlushWindow(pos_); }
-    uint64_t Written() const { return written_; }
-
-private:
-    void Flush()
-    {
-        run_.FlushWindow(kWindowSize);
-        pos_ = 0;
-        flushed_ = true;
-    }
-
-    DecoderRun& run_;
-    uint8_t* window_;
-    uint32_t pos_ = 0;
-    uint64_t written_ = 0;
-    bool flushed_ = false;
-};
 
 } // namespace
 
@@ -212,29 +148,23 @@ void DecodeImplode(DecoderRun& run)
                            kBases.distanceExtras, distances, distanceBits);
     run.distanceLookupBits = built ? distanceBits : 0;
 
-    ExplodeWindow window(run);
+    CopyWindow window(run, kWindowSize);
     bool sound = built;
     // 5.
-    while (sound && window.Written() < run.uncompressedSize)
-    {
-        if (bits.Take(1) != 0)
-        {
+    while (sound && window.Written() < run.uncompressedSize) {
+        if (bits.Take(1) != 0) {
             uint32_t literal;
-            if (literalTree)
-            {
+            if (literalTree) {
                 const DecodeEntry* e = DecodeCode(bits, literals.head, literalBits);
                 if (!e)
                     break;
                 literal = e->value;
-            }
-            else
+            } else
                 literal = bits.Take(8);
             if (bits.Overrun())
                 break;
             window.Put(static_cast<uint8_t>(literal));
-        }
-        else
-        {
+        } else {
             uint32_t low = bits.Take(lowBits);
             const DecodeEntry* d = DecodeCode(bits, distances.head, distanceBits);
             if (!d)

@@ -1,5 +1,7 @@
 #include "zip/component/unreduce.h"
 
+#include "zip/component/copy_window.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -21,84 +23,21 @@ constexpr uint8_t kDistanceMask[5] = {0, 0x01, 0x03, 0x07, 0x0F};
 constexpr uint8_t kIndexBits[kMaxFollowers + 1] = {8, 1, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4,
                                                    5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
 
-class ReduceWindow
-{
-public:
-    explicit ReduceWindow(DecoderRun& run) : run_(run), window_(run.slide) {}
-
-    void Put(uint8_t b)
-    {
-        window_[pos_++] = b;
-        ++written_;
-        if (pos_ == kWindowSize)
-        {
-            run_.FlushWindow(kWindowSize);
-            pos_ = 0;
-            wrapped_ = true;
-        }
-    }
-    // Length bytes from Distance back; positions before the start of the entry read as zero.
-    void Copy(uint32_t distance, uint32_t length)
-    {
-        while (length > 0)
-        {
-            uint32_t from = (pos_ - distance) & (kWindowSize - 1);
-            if (!wrapped_ && distance > pos_)
-            {
-                uint32_t zeros = std::min(length, distance - pos_);
-                for (uint32_t i = 0; i < zeros; ++i)
-                    Put(0);
-                length -= zeros;
-                continue;
-            }
-            // A block move while source and target neither overlap nor cross the window's end.
-            uint32_t run = std::min({length, kWindowSize - from, kWindowSize - pos_});
-            if (distance >= run)
-            {
-                std::memmove(window_ + pos_, window_ + from, run);
-                pos_ += run;
-                written_ += run;
-                length -= run;
-                if (pos_ == kWindowSize)
-                {
-                    run_.FlushWindow(kWindowSize);
-                    pos_ = 0;
-                    wrapped_ = true;
-                }
-            }
-            else
-            {
-                Put(window_[from]);
-                --length;
-            }
-        }
-    }
-    void Finish() { run_.FlushWindow(pos_); }
-    uint64_t Written() const { return written_; }
-
-private:
-    DecoderRun& run_;
-    uint8_t* window_;
-    uint32_t pos_ = 0;
-    uint64_t written_ = 0;
-    bool wrapped_ = false;
-};
-
 } // namespace
 
 void DecodeReduce(DecoderRun& run, int method)
 {
+    if (method < 2 || method > 5)
+        return;
     const int factor = method - 1;
     uint8_t* sets = run.slide + kWindowSize; // 256 sets of kSetRoom bytes
     uint8_t counts[256];
 
     // 1. Follower sets, from character 255 down to 0.
     bool sound = true;
-    for (int c = 255; c >= 0 && sound; --c)
-    {
+    for (int c = 255; c >= 0 && sound; --c) {
         uint32_t n = run.GetBits(6);
-        if (n > kMaxFollowers || run.endOfInput)
-        {
+        if (n > kMaxFollowers || run.endOfInput) {
             sound = false;
             break;
         }
@@ -108,21 +47,18 @@ void DecodeReduce(DecoderRun& run, int method)
         sound = !run.endOfInput;
     }
 
-    ReduceWindow window(run);
-    if (sound)
-    {
+    CopyWindow window(run, kWindowSize);
+    if (sound) {
         // 2. and 3. Bytes through the follower sets, then through the escape state machine.
         uint8_t last = 0;
         int state = 0;
         uint32_t length = 0, v = 0;
-        while (window.Written() < run.uncompressedSize)
-        {
+        while (window.Written() < run.uncompressedSize) {
             uint32_t c;
             int n = counts[last];
             if (n == 0 || run.GetBits(1) != 0)
                 c = run.GetBits(8);
-            else
-            {
+            else {
                 uint32_t index = run.GetBits(kIndexBits[n]);
                 if (index >= static_cast<uint32_t>(n))
                     break; // an index past the set: bad data
@@ -132,8 +68,7 @@ void DecodeReduce(DecoderRun& run, int method)
                 break;
             last = static_cast<uint8_t>(c);
 
-            switch (state)
-            {
+            switch (state) {
             case 0:
                 if (c != kEscape)
                     window.Put(static_cast<uint8_t>(c));
@@ -141,13 +76,10 @@ void DecodeReduce(DecoderRun& run, int method)
                     state = 1;
                 break;
             case 1:
-                if (c == 0)
-                {
+                if (c == 0) {
                     window.Put(kEscape);
                     state = 0;
-                }
-                else
-                {
+                } else {
                     v = c;
                     length = c & kLengthMask[factor];
                     state = length == kLengthMask[factor] ? 2 : 3;
@@ -157,8 +89,7 @@ void DecodeReduce(DecoderRun& run, int method)
                 length += c;
                 state = 3;
                 break;
-            default:
-            {
+            default: {
                 uint32_t distance = ((v >> kDistanceShift[factor]) & kDistanceMask[factor]) * 256 + c + 1;
                 window.Copy(distance, length + 3);
                 state = 0;

@@ -30,9 +30,15 @@ struct ShrinkTables
     void SetPrefix(int code, uint16_t v) const { std::memcpy(prefixBytes + 2 * code, &v, 2); }
 };
 
-ShrinkTables TablesIn(uint8_t* slide) { return {slide, slide + 2 * kCodes, slide + 3 * kCodes}; }
+ShrinkTables TablesIn(uint8_t* slide)
+{
+    return {slide, slide + 2 * kCodes, slide + 3 * kCodes};
+}
 
-bool IsFree(const ShrinkTables& t, int code) { return code >= kFirstFree && (t.Prefix(code) & kFree) != 0; }
+bool IsFree(const ShrinkTables& t, int code)
+{
+    return code >= kFirstFree && (t.Prefix(code) & kFree) != 0;
+}
 
 int LowestFree(const ShrinkTables& t, int from)
 {
@@ -59,8 +65,7 @@ void PartialClear(const ShrinkTables& t)
 void DecodeShrink(DecoderRun& run)
 {
     ShrinkTables t = TablesIn(run.slide);
-    for (int code = 0; code < kCodes; ++code)
-    {
+    for (int code = 0; code < kCodes; ++code) {
         t.SetPrefix(code, code >= kFirstFree ? kFree : 0);
         t.suffix[code] = static_cast<uint8_t>(code);
     }
@@ -69,30 +74,24 @@ void DecodeShrink(DecoderRun& run)
 
     // 1. The first code is a byte of its own.
     int previous = static_cast<int>(run.GetBits(codeBits));
-    if (!run.endOfInput && previous < kControl)
-    {
+    if (!run.endOfInput && previous < kControl) {
         uint8_t previousFirst = static_cast<uint8_t>(previous);
         run.OutputByte(previousFirst);
 
         // 2. Until the input ends inside a code.
-        for (;;)
-        {
+        for (;;) {
             int code = static_cast<int>(run.GetBits(codeBits));
             if (run.endOfInput)
                 break;
-            if (code == kControl)
-            {
+            if (code == kControl) {
                 int sub = static_cast<int>(run.GetBits(codeBits));
                 if (run.endOfInput)
                     break;
-                if (sub == 1)
-                {
+                if (sub == 1) {
                     if (codeBits == kMaxCodeBits)
                         break; // widening beyond 13 bits: bad data
                     ++codeBits;
-                }
-                else if (sub == 2)
-                {
+                } else if (sub == 2) {
                     PartialClear(t);
                     nextFree = LowestFree(t, kFirstFree);
                 }
@@ -104,8 +103,7 @@ void DecodeShrink(DecoderRun& run)
             // Expand onto the stack, last byte first.
             int sp = kCodes;
             int walk = code;
-            if (IsFree(t, code))
-            {
+            if (IsFree(t, code)) {
                 // Only the code about to be defined may be sent before it exists: the previous string plus
                 // its own first byte.
                 if (code != nextFree)
@@ -113,8 +111,7 @@ void DecodeShrink(DecoderRun& run)
                 t.stack[--sp] = previousFirst;
                 walk = previous;
             }
-            while (walk >= kFirstFree && sp > 0)
-            {
+            while (walk >= kFirstFree && sp > 0) {
                 t.stack[--sp] = t.suffix[walk];
                 walk = t.Prefix(walk) & kPrefixMask;
             }
@@ -126,8 +123,7 @@ void DecodeShrink(DecoderRun& run)
                 run.OutputByte(t.stack[sp]);
 
             // The new code: previous string plus the first byte of this one.
-            if (nextFree < kCodes)
-            {
+            if (nextFree < kCodes) {
                 t.SetPrefix(nextFree, static_cast<uint16_t>(previous));
                 t.suffix[nextFree] = first;
                 nextFree = LowestFree(t, nextFree + 1);
