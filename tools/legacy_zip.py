@@ -7,6 +7,7 @@ fixed pseudo-random content.
     python3 tools/legacy_zip.py OUTDIR          writes the fixture archives (see fixtures()) and their contents
     python3 tools/legacy_zip.py --seeds OUTDIR  writes seed inputs for the legacy decoders' fuzz target
 """
+import heapq
 import os
 import struct
 import sys
@@ -236,8 +237,6 @@ def code_lengths(freqs, limit=16):
     """Prefix code lengths for every symbol (each at least 1), at most limit bits, complete."""
     freqs = [f + 1 for f in freqs]
     while True:
-        nodes = [(f, i, None) for i, f in enumerate(freqs)]
-        import heapq
         heap = [(f, i, i) for i, f in enumerate(freqs)]
         heapq.heapify(heap)
         parent = {}
