@@ -14,6 +14,12 @@ void ProcessMessages()
         f();
 }
 
+void ProcessMessagesWithInput()
+{
+    if (auto& f = CurrentHooks().processMessagesWithInput)
+        f();
+}
+
 void Beep()
 {
     if (auto& f = CurrentHooks().beep)
@@ -33,11 +39,29 @@ void ShowErrorBox(const std::string& message)
         f(message);
 }
 
+void SetClipboardText(const std::string& text)
+{
+    if (auto& f = CurrentHooks().setClipboardText)
+        f(text);
+}
+
+std::string ClipboardText()
+{
+    if (auto& f = CurrentHooks().clipboardText)
+        return f();
+    return {};
+}
+
 HookRecorder::HookRecorder() : saved_(CurrentHooks())
 {
     Hooks& h = CurrentHooks();
     h.processMessages = [this] {
         ++pumps;
+        if (onPump)
+            onPump();
+    };
+    h.processMessagesWithInput = [this] {
+        ++inputPumps;
         if (onPump)
             onPump();
     };
@@ -47,6 +71,8 @@ HookRecorder::HookRecorder() : saved_(CurrentHooks())
         return answer;
     };
     h.errorBox = [this](const std::string& message) { errors.push_back(message); };
+    h.setClipboardText = [this](const std::string& text) { clipboard = text; };
+    h.clipboardText = [this] { return clipboard; };
 }
 
 HookRecorder::~HookRecorder()

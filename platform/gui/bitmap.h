@@ -1,0 +1,50 @@
+#pragma once
+// The class library's bitmap: 24-bit pixels in a QImage, with a canvas to draw on it.
+#include "platform/gui/canvas.h"
+
+#include <memory>
+
+class QImage;
+
+namespace plat {
+
+class TBitmap
+{
+public:
+    TBitmap();
+    TBitmap(int width, int height);
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int Width() const;
+    int Height() const;
+    void SetWidth(int width);
+    void SetHeight(int height);
+    // New pixels are white, as a fresh device bitmap's.
+    void SetSize(int width, int height);
+    bool Empty() const;
+    void Assign(const TBitmap& source);
+
+    // Drawn by the canvas's Draw with TransparentColor left out.
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool transparent) { transparent_ = transparent; }
+    TColor TransparentColor() const { return transparentColor_; }
+    void SetTransparentColor(TColor color) { transparentColor_ = color; }
+
+    TCanvas& Canvas();
+    // The pixels, for the Qt side (image loading, painting to a widget).
+    QImage& Image();
+    const QImage& Image() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool transparent_ = false;
+    TColor transparentColor_ = clWhite;
+};
+
+// Draws bitmap at (x, y) where the mask is black; white mask pixels leave the canvas as it was.
+void DrawMasked(TCanvas& canvas, int x, int y, TBitmap& bitmap, TBitmap& mask);
+
+} // namespace plat

@@ -1,0 +1,137 @@
+#include "html/parser/symbols.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace html;
+
+TEST(HtmlSymbols, SymbolsNameTheirTags)
+{
+    struct Case
+    {
+        int symbol;
+        bool end;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {15, false, "h"},    {187, false, ""},     {70, false, ""},  {114, false, "selected"},
+        {72, false, "link"}, {56, false, "img"},   {5, true, "p"},   {39, true, ""},
+        {69, true, ""},      {184, true, "style"}, {33, true, "tt"}, {0, true, ""},
+    };
+    for (const Case& c : cases) {
+        const auto sy = static_cast<THtmlSymbol>(c.symbol);
+        EXPECT_EQ(c.end ? TagNameOfEndSymbol(sy) : TagNameOfSymbol(sy), c.want) << c.symbol << (c.end ? " end" : "");
+    }
+}
+
+TEST(HtmlSymbols, NamesGiveTheFixedNumbers)
+{
+    enum Lookup { StartTag, EndTag, Attribute, EndOf };
+    struct Case
+    {
+        Lookup lookup;
+        const char* name; // for EndOf: the start symbol in decimal
+        int want;
+    };
+    const std::vector<Case> cases = {
+        {EndOf, "37", 38},
+        {EndOf, "46", 47},
+        {EndOf, "50", 51},
+        {EndOf, "52", 53},
+        {EndOf, "14", 0}, // no end symbol
+        {StartTag, "BR", 14},
+        {EndTag, "BR", 69},
+        {EndTag, "IMG", 69},
+        {StartTag, "IMG", 56},
+        {EndTag, "TT", 33},
+        {StartTag, "br", 69}, // the reader upper-cases before the lookup
+        {StartTag, "BLINK", 69},
+        {StartTag, "TABL", 69},
+        {EndTag, "LINK", 69},
+        {StartTag, "LINK", 72},
+        {Attribute, "LINK", 72},
+        {Attribute, "TEXT", 70},
+        {Attribute, "VALUE", 95},
+        {Attribute, "TITLE", 1},
+        {Attribute, "HTTP-EQUIV", 171},
+        {Attribute, "ONCHANGE", 197},
+        {Attribute, "BORDERCOLORDARK", 192},
+        {Attribute, "DATA-X", 59},
+        {Attribute, "", 59},
+    };
+    for (const Case& c : cases) {
+        int got = -1;
+        switch (c.lookup) {
+        case StartTag:
+            got = TagSymbolOfName(c.name, false);
+            break;
+        case EndTag:
+            got = TagSymbolOfName(c.name, true);
+            break;
+        case Attribute:
+            got = AttributeSymbolOfName(c.name);
+            break;
+        case EndOf:
+            got = EndSymbolOf(static_cast<THtmlSymbol>(std::stoi(c.name)));
+            break;
+        }
+        EXPECT_EQ(got, c.want) << c.lookup << " " << c.name;
+    }
+}
+
+TEST(HtmlSymbols, EveryTagRowRoundTripsThroughItsName)
+{
+    std::set<std::string> names;
+    for (int i = 0; i < static_cast<int>(TagNameTable.size()); ++i) {
+        const TagRow& row = TagNameTable[i];
+        EXPECT_TRUE(names.insert(std::string(row.Name)).second) << row.Name;
+        EXPECT_EQ(TagSymbolOfName(row.Name, false), row.Start) << row.Name;
+        EXPECT_EQ(TagSymbolOfName(row.Name, true), i < TagRowsWithEnd ? row.End : UnknownTagSy) << row.Name;
+        std::string lower(row.Name);
+        for (char& ch : lower)
+            ch = static_cast<char>(ch - 'A' + 'a');
+        EXPECT_EQ(TagNameOfSymbol(row.Start), lower);
+        if (i < TagRowsWithEnd) {
+            EXPECT_EQ(TagNameOfEndSymbol(row.End), lower);
+        }
+    }
+    EXPECT_EQ(names.size(), 71u);
+}
+
+TEST(HtmlSymbols, EntityNamesAreExactAndTheFirstRowWins)
+{
+    struct Case
+    {
+        const char* name;
+        std::u16string want;
+    };
+    const std::vector<Case> cases = {
+        {"rsquo", u"'"},     {"ndash", u"-"},     {"nbsp", std::u16string(1, KeptBlank)},
+        {"Auml", u"\u00C4"}, {"auml", u"\u00E4"}, {"iexcl", u"\u00A1"},
+        {"yuml", u"\u00FF"}, {"Yuml", u"\u0178"}, {"euro", u"\u20AC"},
+        {"amp", u"&"},       {"hellip", u"..."},  {"AMP", u""},
+        {"Hellip", u""},     {"nbs", u""},        {"", u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EntityChars(c.name), c.want) << c.name;
+}
+
+TEST(HtmlSymbols, SymbolSetsHoldEveryNumber)
+{
+    constexpr SymbolSet set{HtmlSy, OLEndSy, UnknownTagSy, LIAloneSy, EolSy};
+    static_assert(set.Contains(EolSy) && !set.Contains(OnChangeSy));
+    for (int i = 0; i < SymbolCount; ++i) {
+        const auto sy = static_cast<THtmlSymbol>(i);
+        const bool in = i == 0 || i == 38 || i == 69 || i == 187 || i == 198;
+        EXPECT_EQ(set.Contains(sy), in) << i;
+    }
+    SymbolSet more = set | SymbolSet{TextSy};
+    EXPECT_TRUE(more.Contains(TextSy));
+    more.Exclude(HtmlSy);
+    EXPECT_FALSE(more.Contains(HtmlSy));
+    EXPECT_TRUE((more - SymbolSet{TextSy, OLEndSy, UnknownTagSy, LIAloneSy, EolSy}).Empty());
+    EXPECT_TRUE(SymbolSet{}.Empty());
+}
