@@ -1,50 +1,41 @@
-// Feeds arbitrary bytes to the legacy decoders: first byte method and flags, two bytes of size, then the data.
-#include "zip/component/decoder_run.h"
-#include "zip/component/explode.h"
-#include "zip/component/unreduce.h"
-#include "zip/component/unshrink.h"
+// Feeds arbitrary bytes to the legacy decoders through the method dispatch: first byte method and flags, two
+// bytes of size, then the data.
+#include "zip/component/decode_run.h"
+#include "zip/component/decoders.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstring>
 
 namespace {
 
-struct Overflow
+struct Stop
 {
 };
 
-class FuzzRun : public zip::DecoderRun
+class FuzzPort : public zip::TDecodePort
 {
 public:
-    FuzzRun(const uint8_t* data, size_t size)
-        : data_(data), size_(size), slide_(zip::kSlideSize), out_(zip::kOutputSize)
+    FuzzPort(const uint8_t* data, size_t size, uint32_t limit) : data_(data), size_(size), limit_(limit) {}
+    void ReadInput(uint8_t* buffer, int32_t count) override
     {
-        slide = slide_.data();
-        output = out_.data();
-        compressedSize = static_cast<uint32_t>(size);
+        if (size_ - pos_ < static_cast<size_t>(count))
+            throw Stop();
+        std::memcpy(buffer, data_ + pos_, static_cast<size_t>(count));
+        pos_ += static_cast<size_t>(count);
     }
-    int FetchInputByte(uint8_t& b) override
+    void WriteOutput(uint8_t*, int32_t count) override
     {
-        if (pos_ >= size_)
-            return 0;
-        b = data_[pos_++];
-        return 8;
+        written_ += static_cast<uint64_t>(count);
+        if (written_ > limit_)
+            throw Stop();
     }
-    void EmitWindow() override
-    {
-        written_ += outputCount;
-        outputCount = 0;
-        if (written_ > uncompressedSize)
-            throw Overflow();
-    }
-    void ReportOutOfMemory(const std::string&) override {}
 
 private:
     const uint8_t* data_;
     size_t size_, pos_ = 0;
-    uint64_t written_ = 0;
-    std::vector<uint8_t> slide_, out_;
+    uint64_t limit_, written_ = 0;
 };
 
 } // namespace
@@ -53,19 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 3)
         return 0;
-    int method = 1 + data[0] % 6;
-    FuzzRun run(data + 3, size - 3);
-    run.flags = static_cast<uint16_t>((data[0] >> 3) & 6);
+    const int method = 1 + data[0] % 6;
     // Sizes up to 16 MB, in steps of 256 bytes.
-    run.uncompressedSize = (static_cast<uint32_t>(data[1]) << 8 | data[2]) << 8;
+    const uint32_t limit = (static_cast<uint32_t>(data[1]) << 8 | data[2]) << 8;
+    FuzzPort port(data + 3, size - 3, limit);
+    zip::TDecodeRun run(port);
+    run.StartEntry(static_cast<int64_t>(size - 3), method);
+    run.Flags = static_cast<uint16_t>((data[0] >> 3) & 6);
+    run.UncompressedSize = limit;
     try {
-        if (method == 1)
-            zip::DecodeShrink(run);
-        else if (method <= 5)
-            zip::DecodeReduce(run, method);
-        else
-            zip::DecodeImplode(run);
-    } catch (const Overflow&) {
+        zip::DecodeEntry(run, method);
+    } catch (const Stop&) {
     }
     return 0;
 }

@@ -2,10 +2,9 @@
 #include "legacy_support.h"
 
 #include "support/paths.h"
-#include "zip/component/decode_tables.h"
 #include "zip/component/explode.h"
-#include "zip/component/unreduce.h"
-#include "zip/component/unshrink.h"
+#include "zip/component/huffman_tables.h"
+#include "zip/component/zip_exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -248,9 +247,8 @@ TEST(Explode, DistanceLookupWidensAbove200000Bytes)
         Entry e = ReadEntries(dir / c.archive).at(0);
         ASSERT_EQ(e.data.size(), c.compressed);
         MemoryRun run(e.data, e.size, e.flags);
-        std::string got = Decode(run, 6);
-        EXPECT_EQ(Crc32(got), e.crc) << c.archive;
-        EXPECT_EQ(run.distanceLookupBits, c.lookupBits) << c.archive;
+        EXPECT_EQ(zip::DecodeImplode(run.Start(6)), c.lookupBits) << c.archive;
+        EXPECT_EQ(Crc32(run.out), e.crc) << c.archive;
     }
 }
 
@@ -266,33 +264,30 @@ TEST(DecodeTables, ResultsAndLookupWidths)
     std::vector<Case> cases = {
         {{0, 0, 0}, 9, zip::tbComplete, 0},
         {{1, 1}, 9, zip::tbComplete, 1},
-        {{1}, 9, zip::tbComplete, 1}, // a lone one-bit code
+        {{1}, 9, zip::tbIncomplete, 1}, // inflate accepts this one itself
         {{0, 2}, 9, zip::tbIncomplete, 2},
         {{1, 2}, 9, zip::tbIncomplete, 2},
-        {{1, 1, 1}, 9, zip::tbOverSubscribed, 9},
+        {{1, 1, 1}, 9, zip::tbOversubscribed, 0},
         {{2, 2, 2, 2}, 1, zip::tbComplete, 2},
         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16}, 9, zip::tbComplete, 9},
     };
     for (const auto& c : cases) {
-        zip::TableChain table;
-        int lookup = c.lookupIn;
-        int result = zip::MakeDecodeTables(c.lengths.data(), static_cast<int>(c.lengths.size()), 256, {}, {},
-                                           table.head, lookup);
+        zip::TDecodeTable table;
+        int result = zip::MakeDecodeTables(c.lengths.data(), static_cast<int>(c.lengths.size()), 256, nullptr, nullptr,
+                                           0, table, c.lookupIn);
         EXPECT_EQ(result, c.result);
-        if (result != zip::tbOverSubscribed) {
-            EXPECT_EQ(lookup, c.lookupOut);
-            EXPECT_EQ(table.head == nullptr, c.lookupOut == 0);
-        }
+        EXPECT_EQ(table.LookupBits, c.lookupOut);
+        EXPECT_EQ(table.Entries.empty(), c.lookupOut == 0);
     }
 }
 
-TEST(DecodeTables, DecodesEveryCodeThroughSubTables)
+TEST(DecodeTables, DecodesSixteenBitCodesThroughSecondLevel)
 {
-    // Lengths 1 to 16 and one more 16: the deepest codes sit in a sub-table below a 9-bit root.
+    // Lengths 1 to 16 and one more 16, as implode's trees may have: the deepest codes sit below a 9-bit root.
     std::vector<uint8_t> lengths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16};
-    zip::TableChain table;
-    int lookup = 9;
-    ASSERT_EQ(zip::MakeDecodeTables(lengths.data(), 17, 256, {}, {}, table.head, lookup), zip::tbComplete);
+    zip::TDecodeTable table;
+    ASSERT_EQ(zip::MakeDecodeTables(lengths.data(), 17, 256, nullptr, nullptr, 0, table, 9), zip::tbComplete);
+    const int lookup = table.LookupBits;
     // Canonical codes here: 0, 10, 110, ... 1111111111111110, 1111111111111111, first bit sent first.
     for (int symbol = 0; symbol < 17; ++symbol) {
         int length = lengths[symbol];
@@ -300,15 +295,16 @@ TEST(DecodeTables, DecodesEveryCodeThroughSubTables)
         uint32_t bits = 0;
         for (int i = 0; i < length; ++i)
             bits |= ((code >> (length - 1 - i)) & 1) << i;
-        const zip::DecodeEntry* e = &table.head[bits & ((1u << lookup) - 1)];
-        int used = 0;
-        if (e->op > zip::kOpLiteral && e->op < zip::kOpInvalid) {
-            used = e->bits;
-            e = &e->sub[(bits >> used) & ((1u << (e->op - 16)) - 1)];
+        uint32_t e = table.Entries[bits & ((1u << lookup) - 1)];
+        uint32_t used = 0;
+        if (zip::huff::Op(e) > zip::huff::OpLinkBase && zip::huff::Op(e) < zip::huff::OpInvalid) {
+            used = zip::huff::Bits(e);
+            uint32_t subBits = zip::huff::Op(e) - zip::huff::OpLinkBase;
+            e = table.Entries[zip::huff::Value(e) + ((bits >> used) & ((1u << subBits) - 1))];
         }
-        EXPECT_EQ(e->op, zip::kOpLiteral) << symbol;
-        EXPECT_EQ(e->value, symbol);
-        EXPECT_EQ(used + e->bits, length) << symbol;
+        EXPECT_EQ(zip::huff::Op(e), zip::huff::OpLiteral) << symbol;
+        EXPECT_EQ(zip::huff::Value(e), static_cast<uint32_t>(symbol));
+        EXPECT_EQ(used + zip::huff::Bits(e), static_cast<uint32_t>(length)) << symbol;
     }
 }
 
@@ -349,7 +345,7 @@ TEST(LegacyDecoders, CorruptedFixturesFailTheirCheck)
             bool failed;
             try {
                 failed = Crc32(Decode(bad)) != e.crc;
-            } catch (const TooBig&) {
+            } catch (const zip::EBiggerThanUncompressed&) {
                 failed = true;
             }
             EXPECT_TRUE(failed) << e.name << " (method " << e.method << "): " << damage.what;

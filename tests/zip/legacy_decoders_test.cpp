@@ -2,10 +2,6 @@
 #include "legacy_support.h"
 
 #include "support/paths.h"
-#include "zip/component/decode_tables.h"
-#include "zip/component/explode.h"
-#include "zip/component/unreduce.h"
-#include "zip/component/unshrink.h"
 
 #include <gtest/gtest.h>
 

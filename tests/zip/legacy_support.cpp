@@ -1,9 +1,8 @@
 #include "legacy_support.h"
 
 #include "support/paths.h"
-#include "zip/component/explode.h"
-#include "zip/component/unreduce.h"
-#include "zip/component/unshrink.h"
+#include "zip/component/decoders.h"
+#include "zip/component/zip_exceptions.h"
 
 #include <cstring>
 #include <functional>
@@ -13,33 +12,34 @@ namespace legacy_test {
 
 using testing_support::ReadFile;
 
-MemoryRun::MemoryRun(std::string compressed, uint32_t size, uint16_t entryFlags, bool cap)
-    : in(std::move(compressed)), capped(cap), slideBuffer_(zip::kSlideSize), outputBuffer_(zip::kOutputSize + 1)
+MemoryRun::MemoryRun(std::string compressed, uint32_t entrySize, uint16_t entryFlags, bool cap)
+    : in(std::move(compressed)), size(entrySize), flags(entryFlags), capped(cap), run(*this)
 {
-    flags = entryFlags;
-    compressedSize = static_cast<uint32_t>(in.size());
-    uncompressedSize = size;
-    slide = slideBuffer_.data();
-    output = outputBuffer_.data();
 }
 
-int MemoryRun::FetchInputByte(uint8_t& b)
+zip::TDecodeRun& MemoryRun::Start(int method)
 {
-    if (inPos >= in.size())
-        return 0;
-    b = static_cast<uint8_t>(in[inPos++]);
-    return 8;
+    inPos = 0;
+    out.clear();
+    run.StartEntry(static_cast<int64_t>(in.size()), method);
+    run.Flags = flags;
+    run.UncompressedSize = size;
+    return run;
 }
 
-void MemoryRun::EmitWindow()
+void MemoryRun::ReadInput(uint8_t* buffer, int32_t count)
 {
-    ++emits;
-    if (outputCount == 0)
-        return;
-    if (capped && out.size() + outputCount > uncompressedSize)
-        throw TooBig();
-    out.append(reinterpret_cast<const char*>(output), outputCount);
-    outputCount = 0;
+    if (in.size() - inPos < static_cast<size_t>(count))
+        throw zip::EFatalUnzipError(zip::unzipmsg::PrematureEnd);
+    std::memcpy(buffer, in.data() + inPos, static_cast<size_t>(count));
+    inPos += static_cast<size_t>(count);
+}
+
+void MemoryRun::WriteOutput(uint8_t* data, int32_t count)
+{
+    if (capped && out.size() + static_cast<size_t>(count) > size)
+        throw zip::EBiggerThanUncompressed(zip::unzipmsg::BiggerThanUncompressed);
+    out.append(reinterpret_cast<const char*>(data), static_cast<size_t>(count));
 }
 
 namespace {
@@ -106,14 +106,8 @@ uint32_t Crc32(const std::string& bytes)
 
 std::string Decode(MemoryRun& run, int method)
 {
-    if (method == 1)
-        zip::DecodeShrink(run);
-    else if (method >= 2 && method <= 5)
-        zip::DecodeReduce(run, method);
-    else if (method == 6)
-        zip::DecodeImplode(run);
-    else
-        throw std::runtime_error("not a legacy method");
+    if (!zip::DecodeEntry(run.Start(method), method))
+        throw std::runtime_error("no decoder for the method");
     return run.out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the legacy decoders: an in-memory run, a minimal reader of the archives' entries and the
 // generated fixture folder.
-#include "zip/component/decoder_run.h"
+#include "zip/component/decode_run.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,31 +11,28 @@
 
 namespace legacy_test {
 
-// Raised by MemoryRun when an entry writes more than its uncompressed size.
-struct TooBig : std::runtime_error
-{
-    TooBig() : std::runtime_error("bigger than uncompressed") {}
-};
-
-class MemoryRun : public zip::DecoderRun
+// An entry's compressed bytes in memory and what the decoder writes. With a cap, output beyond the entry's size
+// raises EBiggerThanUncompressed as the extractor's output does; without, a decoder's whole output is kept, to
+// see exactly where it stops.
+class MemoryRun : private zip::TDecodePort
 {
 public:
-    // Without a cap the run takes any amount of output (to see exactly what a decoder writes).
     MemoryRun(std::string compressed, uint32_t size, uint16_t entryFlags, bool cap = true);
 
-    int FetchInputByte(uint8_t& b) override;
-    void EmitWindow() override;
-    void ReportOutOfMemory(const std::string& text) override { messages.push_back(text); }
+    // Prepares the run for the entry; Decode calls it.
+    zip::TDecodeRun& Start(int method);
 
     std::string in;
     size_t inPos = 0;
     std::string out;
+    uint32_t size;
+    uint16_t flags;
     bool capped;
-    int emits = 0;
-    std::vector<std::string> messages;
+    zip::TDecodeRun run;
 
 private:
-    std::vector<uint8_t> slideBuffer_, outputBuffer_;
+    void ReadInput(uint8_t* buffer, int32_t count) override;
+    void WriteOutput(uint8_t* data, int32_t count) override;
 };
 
 struct Entry
@@ -53,7 +50,7 @@ std::vector<Entry> ReadEntries(const std::filesystem::path& archive);
 
 uint32_t Crc32(const std::string& bytes);
 
-// Runs the decoder for the entry's method; returns the bytes written. TooBig passes to the caller.
+// Runs the decoder for the entry's method through the method dispatch; returns the bytes written.
 std::string Decode(MemoryRun& run, int method);
 std::string Decode(const Entry& e, bool cap = true);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sliding window of unreduce and explode: bytes and back-copies go in, every full window goes to the run's
 // output buffer.
-#include "zip/component/decoder_run.h"
+#include "zip/component/decode_run.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +12,7 @@ class CopyWindow
 {
 public:
     // Size is a power of two no larger than the slide buffer.
-    CopyWindow(DecoderRun& run, uint32_t size) : run_(run), window_(run.slide), size_(size) {}
+    CopyWindow(TDecodeRun& run, uint32_t size) : run_(run), window_(run.Slide), size_(size) {}
 
     void Put(uint8_t b)
     {
@@ -50,18 +50,18 @@ public:
         }
     }
     // The bytes of the last, partial window.
-    void Finish() { run_.FlushWindow(pos_); }
+    void Finish() { run_.FlushWindow(static_cast<int32_t>(pos_)); }
     uint64_t Written() const { return written_; }
 
 private:
     void Flush()
     {
-        run_.FlushWindow(size_);
+        run_.FlushWindow(static_cast<int32_t>(size_));
         pos_ = 0;
         flushed_ = true;
     }
 
-    DecoderRun& run_;
+    TDecodeRun& run_;
     uint8_t* window_;
     uint32_t size_;
     uint32_t pos_ = 0;

@@ -17,6 +17,7 @@ TDecodeRun::TDecodeRun(TDecodePort& port)
 void TDecodeRun::StartEntry(int64_t compressedSize, int32_t method)
 {
     unread_ = std::max<int64_t>(compressedSize, 0);
+    CompressedSize = unread_;
     method_ = method;
     InputPos = InputEnd = input_.get();
     BitBuffer = 0;

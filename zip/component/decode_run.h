@@ -44,6 +44,11 @@ public:
     void StartEntry(int64_t compressedSize, int32_t method);
 
     int32_t Method() const { return method_; }
+    // The work entry as the decoders that need it see it: explode reads the flags and both sizes, unreduce the
+    // uncompressed size. StartEntry sets the compressed size; the caller sets the others.
+    uint16_t Flags = 0;
+    int64_t CompressedSize = 0;
+    int64_t UncompressedSize = 0;
     // Compressed bytes not yet read into the input buffer.
     int64_t UnreadInput() const { return unread_; }
 

@@ -1,7 +1,7 @@
 #include "zip/component/explode.h"
 
 #include "zip/component/copy_window.h"
-#include "zip/component/decode_tables.h"
+#include "zip/component/huffman_tables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,7 +38,7 @@ constexpr BaseTables kBases;
 class ExplodeBits
 {
 public:
-    explicit ExplodeBits(DecoderRun& run) : run_(run) {}
+    explicit ExplodeBits(TDecodeRun& run) : run_(run) {}
 
     void Need(int n)
     {
@@ -63,38 +63,42 @@ public:
     uint32_t Take(int n)
     {
         Need(n);
-        uint32_t v = buffer_ & MaskBits[n];
+        uint32_t v = buffer_ & ((1u << n) - 1);
         Drop(n);
         return v;
     }
     bool Overrun() const { return overrun_; }
 
 private:
-    DecoderRun& run_;
+    TDecodeRun& run_;
     uint32_t buffer_ = 0;
     int count_ = 0;
     int padding_ = 0;
     bool overrun_ = false;
 };
 
-// One Shannon-Fano code; implode sends its codes with every bit complemented.
-const DecodeEntry* DecodeCode(ExplodeBits& bits, const DecodeEntry* table, int lookupBits)
+// One Shannon-Fano code, or false for an invalid one; implode sends its codes with every bit complemented.
+bool DecodeCode(ExplodeBits& bits, const TDecodeTable& table, uint32_t& entry)
 {
+    const int lookupBits = table.LookupBits;
     bits.Need(lookupBits);
-    const DecodeEntry* e = &table[~bits.Peek() & MaskBits[lookupBits]];
-    if (e->op > kOpLiteral && e->op < kOpInvalid) {
-        bits.Drop(e->bits);
-        int subBits = e->op - 16;
+    entry = table.Entries[~bits.Peek() & ((1u << lookupBits) - 1)];
+    uint32_t op = huff::Op(entry);
+    if (op > huff::OpLinkBase && op < huff::OpInvalid) {
+        bits.Drop(static_cast<int>(huff::Bits(entry)));
+        int subBits = static_cast<int>(op - huff::OpLinkBase);
         bits.Need(subBits);
-        e = &e->sub[~bits.Peek() & MaskBits[subBits]];
+        entry = table.Entries[huff::Value(entry) + (~bits.Peek() & ((1u << subBits) - 1))];
     }
-    if (e->op == kOpInvalid)
-        return nullptr;
-    bits.Drop(e->bits);
-    return e;
+    if (huff::Op(entry) == huff::OpInvalid)
+        return false;
+    bits.Drop(static_cast<int>(huff::Bits(entry)));
+    return true;
 }
 
-int ReadLengths(ExplodeBits& bits, uint8_t* lengths, int n)
+// A byte B, then B + 1 bytes, each (high nibble + 1) codes of length (low nibble + 1): 0, or 4 when they give
+// more or fewer than N codes or the data ends.
+int ReadImplodeLengths(ExplodeBits& bits, uint8_t* lengths, int n)
 {
     int bytes = static_cast<int>(bits.Take(8)) + 1;
     int k = 0;
@@ -111,54 +115,48 @@ int ReadLengths(ExplodeBits& bits, uint8_t* lengths, int n)
 }
 
 // A tree that reads and builds completely, or false.
-bool BuildTree(ExplodeBits& bits, DecoderRun& run, int n, int s, std::span<const uint16_t> bases,
-               std::span<const uint8_t> extras, TableChain& table, int& lookupBits)
+bool BuildTree(ExplodeBits& bits, int n, int s, const uint16_t* bases, const uint8_t* extras, TDecodeTable& table,
+               int lookupBits)
 {
     uint8_t lengths[256];
-    if (ReadLengths(bits, lengths, n) != 0)
+    if (ReadImplodeLengths(bits, lengths, n) != 0)
         return false;
-    return MakeDecodeTables(lengths, n, s, bases, extras, table.head, lookupBits, &run) == tbComplete;
+    return MakeDecodeTables(lengths, n, s, bases, extras, bases ? 64 : 0, table, lookupBits) == tbComplete;
 }
 
 } // namespace
 
-int ReadImplodeLengths(DecoderRun& run, uint8_t* lengths, int n)
-{
-    ExplodeBits bits(run);
-    return ReadLengths(bits, lengths, n);
-}
-
-void DecodeImplode(DecoderRun& run)
+int DecodeImplode(TDecodeRun& run)
 {
     // 1.
-    const bool bigDictionary = (run.flags & 2) != 0;
-    const bool literalTree = (run.flags & 4) != 0;
+    const bool bigDictionary = (run.Flags & 2) != 0;
+    const bool literalTree = (run.Flags & 4) != 0;
     const int lowBits = bigDictionary ? 7 : 6;
 
     // 2.
-    int literalBits = 9, lengthBits = 7, distanceBits = run.compressedSize > kSizeForWideDistances ? 8 : 7;
+    const int distanceBits = run.CompressedSize > kSizeForWideDistances ? 8 : 7;
 
     // 3. and 4. The trees, in stream order.
     ExplodeBits bits(run);
-    TableChain literals, lengths, distances;
-    bool built = (!literalTree || BuildTree(bits, run, 256, 256, {}, {}, literals, literalBits)) &&
-                 BuildTree(bits, run, 64, 0, literalTree ? kBases.lengthsWithLiterals : kBases.lengthsNoLiterals,
-                           kBases.lengthExtras, lengths, lengthBits) &&
-                 BuildTree(bits, run, 64, 0, bigDictionary ? kBases.distances8k : kBases.distances4k,
-                           kBases.distanceExtras, distances, distanceBits);
-    run.distanceLookupBits = built ? distanceBits : 0;
+    TDecodeTable literals, lengths, distances;
+    bool built = (!literalTree || BuildTree(bits, 256, 256, nullptr, nullptr, literals, 9)) &&
+                 BuildTree(bits, 64, 0, literalTree ? kBases.lengthsWithLiterals : kBases.lengthsNoLiterals,
+                           kBases.lengthExtras, lengths, 7) &&
+                 BuildTree(bits, 64, 0, bigDictionary ? kBases.distances8k : kBases.distances4k, kBases.distanceExtras,
+                           distances, distanceBits);
 
     CopyWindow window(run, kWindowSize);
     bool sound = built;
     // 5.
-    while (sound && window.Written() < run.uncompressedSize) {
+    const uint64_t size = static_cast<uint64_t>(std::max<int64_t>(run.UncompressedSize, 0));
+    while (sound && window.Written() < size) {
         if (bits.Take(1) != 0) {
             uint32_t literal;
             if (literalTree) {
-                const DecodeEntry* e = DecodeCode(bits, literals.head, literalBits);
-                if (!e)
+                uint32_t e;
+                if (!DecodeCode(bits, literals, e))
                     break;
-                literal = e->value;
+                literal = huff::Value(e);
             } else
                 literal = bits.Take(8);
             if (bits.Overrun())
@@ -166,25 +164,23 @@ void DecodeImplode(DecoderRun& run)
             window.Put(static_cast<uint8_t>(literal));
         } else {
             uint32_t low = bits.Take(lowBits);
-            const DecodeEntry* d = DecodeCode(bits, distances.head, distanceBits);
-            if (!d)
+            uint32_t d, l;
+            if (!DecodeCode(bits, distances, d) || !DecodeCode(bits, lengths, l))
                 break;
-            const DecodeEntry* l = DecodeCode(bits, lengths.head, lengthBits);
-            if (!l)
-                break;
-            uint32_t length = l->value;
-            if (l->op != 0)
-                length += bits.Take(l->op);
+            uint32_t length = huff::Value(l);
+            if (huff::Op(l) != 0)
+                length += bits.Take(static_cast<int>(huff::Op(l)));
             if (bits.Overrun())
                 break;
-            window.Copy(low + d->value, length);
+            window.Copy(low + huff::Value(d), length);
         }
     }
-    sound = sound && !bits.Overrun() && window.Written() >= run.uncompressedSize;
+    sound = sound && !bits.Overrun() && window.Written() >= size;
     // 6. After bad data the window's bytes are dropped; the output buffer is still written.
     if (sound)
         window.Finish();
     run.EmitWindow();
+    return built ? distances.LookupBits : 0;
 }
 
 } // namespace zip

@@ -1,6 +1,7 @@
 #include "zip/component/unreduce.h"
 
 #include "zip/component/copy_window.h"
+#include "zip/component/legacy_bits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,26 +26,26 @@ constexpr uint8_t kIndexBits[kMaxFollowers + 1] = {8, 1, 1, 2, 2, 3, 3, 3, 3, 4,
 
 } // namespace
 
-void DecodeReduce(DecoderRun& run, int method)
+void DecodeReduce(TDecodeRun& run, int method)
 {
     if (method < 2 || method > 5)
         return;
     const int factor = method - 1;
-    uint8_t* sets = run.slide + kWindowSize; // 256 sets of kSetRoom bytes
+    uint8_t* sets = run.Slide + kWindowSize; // 256 sets of kSetRoom bytes
     uint8_t counts[256];
 
     // 1. Follower sets, from character 255 down to 0.
     bool sound = true;
     for (int c = 255; c >= 0 && sound; --c) {
-        uint32_t n = run.GetBits(6);
-        if (n > kMaxFollowers || run.endOfInput) {
+        uint32_t n = TakeBits(run, 6);
+        if (n > kMaxFollowers || run.EndOfInput) {
             sound = false;
             break;
         }
         counts[c] = static_cast<uint8_t>(n);
         for (uint32_t i = 0; i < n; ++i)
-            sets[c * kSetRoom + i] = static_cast<uint8_t>(run.GetBits(8));
-        sound = !run.endOfInput;
+            sets[c * kSetRoom + i] = static_cast<uint8_t>(TakeBits(run, 8));
+        sound = !run.EndOfInput;
     }
 
     CopyWindow window(run, kWindowSize);
@@ -53,18 +54,19 @@ void DecodeReduce(DecoderRun& run, int method)
         uint8_t last = 0;
         int state = 0;
         uint32_t length = 0, v = 0;
-        while (window.Written() < run.uncompressedSize) {
+        const uint64_t size = static_cast<uint64_t>(std::max<int64_t>(run.UncompressedSize, 0));
+        while (window.Written() < size) {
             uint32_t c;
             int n = counts[last];
-            if (n == 0 || run.GetBits(1) != 0)
-                c = run.GetBits(8);
+            if (n == 0 || TakeBits(run, 1) != 0)
+                c = TakeBits(run, 8);
             else {
-                uint32_t index = run.GetBits(kIndexBits[n]);
+                uint32_t index = TakeBits(run, kIndexBits[n]);
                 if (index >= static_cast<uint32_t>(n))
                     break; // an index past the set: bad data
                 c = sets[last * kSetRoom + index];
             }
-            if (run.endOfInput)
+            if (run.EndOfInput)
                 break;
             last = static_cast<uint8_t>(c);
 

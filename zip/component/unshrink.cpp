@@ -1,5 +1,7 @@
 #include "zip/component/unshrink.h"
 
+#include "zip/component/legacy_bits.h"
+
 #include <cstring>
 
 namespace zip {
@@ -62,9 +64,9 @@ void PartialClear(const ShrinkTables& t)
 
 } // namespace
 
-void DecodeShrink(DecoderRun& run)
+void DecodeShrink(TDecodeRun& run)
 {
-    ShrinkTables t = TablesIn(run.slide);
+    ShrinkTables t = TablesIn(run.Slide);
     for (int code = 0; code < kCodes; ++code) {
         t.SetPrefix(code, code >= kFirstFree ? kFree : 0);
         t.suffix[code] = static_cast<uint8_t>(code);
@@ -73,19 +75,19 @@ void DecodeShrink(DecoderRun& run)
     int nextFree = kFirstFree;
 
     // 1. The first code is a byte of its own.
-    int previous = static_cast<int>(run.GetBits(codeBits));
-    if (!run.endOfInput && previous < kControl) {
+    int previous = static_cast<int>(TakeBits(run, codeBits));
+    if (!run.EndOfInput && previous < kControl) {
         uint8_t previousFirst = static_cast<uint8_t>(previous);
         run.OutputByte(previousFirst);
 
         // 2. Until the input ends inside a code.
         for (;;) {
-            int code = static_cast<int>(run.GetBits(codeBits));
-            if (run.endOfInput)
+            int code = static_cast<int>(TakeBits(run, codeBits));
+            if (run.EndOfInput)
                 break;
             if (code == kControl) {
-                int sub = static_cast<int>(run.GetBits(codeBits));
-                if (run.endOfInput)
+                int sub = static_cast<int>(TakeBits(run, codeBits));
+                if (run.EndOfInput)
                     break;
                 if (sub == 1) {
                     if (codeBits == kMaxCodeBits)
