@@ -380,6 +380,8 @@ void TZipExtractor::ExtractOne(int index)
                              GetU16(localHeader_ + 28) + (encrypted ? EncryptionHeaderSize : 0),
                          plat::soBeginning);
     run_->StartEntry(static_cast<uint32_t>(e.CompressedSize), e.Method);
+    run_->Flags = e.GeneralFlags;
+    run_->UncompressedSize = static_cast<uint32_t>(e.UncompressedSize);
     bool decoded = true;
     try
     {
