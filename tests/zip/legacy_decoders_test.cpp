@@ -78,3 +78,20 @@ TEST(LegacyDecoders, GeneratedArchivesDecodeToTheirContent)
     EXPECT_EQ(archives, 14);
     EXPECT_EQ(methods.size(), 9u); // 1, 2 to 5, and 6 with four flag combinations
 }
+
+TEST(LegacyDecoders, PeerToolsAcceptTheGeneratedArchives)
+{
+    // An independent check of the encoders: Info-ZIP and 7-Zip test what they can decode (neither reduces).
+    auto dir = GeneratedFixtures();
+    int checked = 0;
+    for (const auto& file : std::filesystem::directory_iterator(dir)) {
+        std::string name = file.path().filename().string();
+        if (file.path().extension() != ".zip" || name.rfind("reduce", 0) == 0)
+            continue;
+        std::string path = "'" + file.path().string() + "'";
+        EXPECT_EQ(testing_support::Run("unzip -tqq " + path), 0) << name;
+        EXPECT_EQ(testing_support::Run("7zz t -bd " + path + " > /dev/null"), 0) << name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 10);
+}
