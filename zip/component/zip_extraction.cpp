@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace zip {
 
@@ -143,15 +144,29 @@ int TZipExtractor::RunSelected()
         totalBytes_ = 0;
         doneBytes_ = 0;
         selectedCount_ = EntryCount();
+        // A pattern without wildcard characters fits exactly the text equal to it (the usual page request).
+        std::vector<std::string> patterns;
+        std::vector<bool> literal;
+        for (int k = 0; k < filesList_.Count(); ++k)
+        {
+            patterns.push_back(plat::LowerCase(filesList_[k]));
+            literal.push_back(patterns.back().find_first_of("*?<") == std::string::npos);
+        }
+        std::string text;
         for (int i = 0; i < EntryCount(); ++i)
         {
             TZipHeaderInfo& e = *sortedEntries_->Entry(i);
             e.Selected = DoAll;
             if (!e.FileName().empty() || RecreateDirs)
             {
-                const std::string text = plat::LowerCase(e.Directory() + e.FileName());
-                for (int k = 0; k < filesList_.Count() && !e.Selected; ++k)
-                    e.Selected = WildcardFits(plat::LowerCase(filesList_[k]), text);
+                // Folder and name in lower case, built in one reused buffer: this runs for every entry of
+                // every page request.
+                text.assign(e.Directory()).append(e.FileName());
+                for (char& c : text)
+                    if (c >= 'A' && c <= 'Z')
+                        c = static_cast<char>(c + ('a' - 'A'));
+                for (size_t k = 0; k < patterns.size() && !e.Selected; ++k)
+                    e.Selected = literal[k] ? text == patterns[k] : WildcardFits(patterns[k], text);
             }
             else
                 e.Selected = false;
