@@ -6,6 +6,7 @@ fixed pseudo-random content.
 
     python3 tools/legacy_zip.py OUTDIR          writes the fixture archives (see fixtures()) and their contents
     python3 tools/legacy_zip.py --seeds OUTDIR  writes seed inputs for the legacy decoders' fuzz target
+    python3 tools/legacy_zip.py --archive-seeds OUTDIR  writes one small archive per legacy method and variant
 """
 import heapq
 import os
@@ -484,7 +485,20 @@ def seeds():
         yield "implode%d" % flags, head(6, flags) + implode(t, flags & 2, flags & 4)
 
 
+def archive_seeds():
+    t = text(1500, 12)
+    yield "legacy-shrink.zip", [("s.htm", 1, 0, t, shrink(t, clear_every=100))]
+    yield "legacy-reduce.zip", [("r%d.htm" % f, 1 + f, 0, t, reduce(t, f)) for f in (1, 2, 3, 4)]
+    yield "legacy-implode.zip", [("i%d.htm" % flags, 6, flags, t, implode(t, flags & 2, flags & 4))
+                                 for flags in (0, 2, 4, 6)]
+
+
 def main():
+    if sys.argv[1] == "--archive-seeds":
+        os.makedirs(sys.argv[2], exist_ok=True)
+        for name, entries in archive_seeds():
+            write_zip(os.path.join(sys.argv[2], name), entries)
+        return
     if sys.argv[1] == "--seeds":
         os.makedirs(sys.argv[2], exist_ok=True)
         for name, data in seeds():
