@@ -2,6 +2,7 @@
 
 #include "zip/component/legacy_bits.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zip {
@@ -60,6 +61,20 @@ void PartialClear(const ShrinkTables& t)
     for (int code = kFirstFree; code < kCodes; ++code)
         if (!isPrefix[code])
             t.SetPrefix(code, t.Prefix(code) | kFree);
+}
+
+// Appends a decoded string to the output buffer in block moves.
+void WriteString(TDecodeRun& run, const uint8_t* from, int n)
+{
+    while (n > 0) {
+        int part = std::min(n, TDecodeRun::WindowSize - run.OutputCount);
+        std::memcpy(run.Output + run.OutputCount, from, static_cast<size_t>(part));
+        run.OutputCount += part;
+        from += part;
+        n -= part;
+        if (run.OutputCount == TDecodeRun::WindowSize)
+            run.EmitWindow();
+    }
 }
 
 } // namespace
@@ -121,8 +136,7 @@ void DecodeShrink(TDecodeRun& run)
                 break; // a chain longer than the stack: bad data (a loop made by corrupt clears)
             t.stack[--sp] = static_cast<uint8_t>(walk);
             uint8_t first = t.stack[sp];
-            for (; sp < kCodes; ++sp)
-                run.OutputByte(t.stack[sp]);
+            WriteString(run, t.stack + sp, kCodes - sp);
 
             // The new code: previous string plus the first byte of this one.
             if (nextFree < kCodes) {
