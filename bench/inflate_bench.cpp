@@ -50,15 +50,13 @@ const DataSet& ForumPosts()
         ss << f.rdbuf();
         d.bytes = ss.str();
         size_t at = 0;
-        while (at + 30 <= d.bytes.size() && Le(d.bytes, at, 4) == 0x04034B50)
-        {
+        while (at + 30 <= d.bytes.size() && Le(d.bytes, at, 4) == 0x04034B50) {
             const uint32_t method = Le(d.bytes, at + 8, 2), csize = Le(d.bytes, at + 18, 4),
                            usize = Le(d.bytes, at + 22, 4);
             const size_t data = at + 30 + Le(d.bytes, at + 26, 2) + Le(d.bytes, at + 28, 2);
             if (data + csize > d.bytes.size())
                 break;
-            if (method == 8)
-            {
+            if (method == 8) {
                 d.streams.push_back({std::string_view(d.bytes).substr(data, csize), usize});
                 d.total += usize;
             }
@@ -88,17 +86,34 @@ std::string Deflate(const std::string& data)
 const DataSet& MixedText()
 {
     static const DataSet set = [] {
-        static const char* words[] = {"Beitrag", "forum", "der", "die", "und", "Antwort", "Zitat", "Thema",
-                                      "Mitglied", "heute", "gestern", "Uhr", "schrieb", "Seite", "mehr", "nicht",
-                                      "<td class=\"row1\">", "</td>", "<br />", "<a href=\"x0", ".htm\">", "</a>"};
+        static const char* words[] = {"Beitrag",
+                                      "forum",
+                                      "der",
+                                      "die",
+                                      "und",
+                                      "Antwort",
+                                      "Zitat",
+                                      "Thema",
+                                      "Mitglied",
+                                      "heute",
+                                      "gestern",
+                                      "Uhr",
+                                      "schrieb",
+                                      "Seite",
+                                      "mehr",
+                                      "nicht",
+                                      "<td class=\"row1\">",
+                                      "</td>",
+                                      "<br />",
+                                      "<a href=\"x0",
+                                      ".htm\">",
+                                      "</a>"};
         std::string text;
         text.reserve(21 << 20);
         uint32_t x = 2004;
         auto next = [&x] { return x = x * 1103515245u + 12345u, x >> 8; };
-        while (text.size() < (20u << 20))
-        {
-            switch (next() % 4)
-            {
+        while (text.size() < (20u << 20)) {
+            switch (next() % 4) {
             case 0:
                 for (int i = 0; i < 400; ++i)
                     text += std::string(words[next() % 22]) + (next() % 7 ? " " : "\r\n");
@@ -132,8 +147,7 @@ const DataSet& MixedText()
 size_t InflateOurs(const DataSet& d, zip::TMemoryInflater& inflater, std::string& out)
 {
     size_t n = 0;
-    for (const auto& s : d.streams)
-    {
+    for (const auto& s : d.streams) {
         out.clear();
         inflater.Inflate(s.deflated, out);
         n += out.size();
@@ -144,8 +158,7 @@ size_t InflateOurs(const DataSet& d, zip::TMemoryInflater& inflater, std::string
 size_t InflateZlib(const DataSet& d, z_stream& z, std::string& out)
 {
     size_t n = 0;
-    for (const auto& s : d.streams)
-    {
+    for (const auto& s : d.streams) {
         out.resize(s.size);
         inflateReset(&z);
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(s.deflated.data()));
@@ -160,8 +173,7 @@ size_t InflateZlib(const DataSet& d, z_stream& z, std::string& out)
 
 void Compare(benchmark::State& state, const DataSet& d)
 {
-    if (d.streams.empty())
-    {
+    if (d.streams.empty()) {
         state.SkipWithError("no data (tools/make_forum.py failed?)");
         return;
     }
@@ -170,16 +182,14 @@ void Compare(benchmark::State& state, const DataSet& d)
     inflateInit2(&z, -15);
     std::string ours, peer;
     ours.reserve(d.total);
-    if (InflateOurs(d, inflater, ours) != d.total || InflateZlib(d, z, peer) != d.total)
-    {
+    if (InflateOurs(d, inflater, ours) != d.total || InflateZlib(d, z, peer) != d.total) {
         state.SkipWithError("an inflate failed");
         inflateEnd(&z);
         return;
     }
     using Clock = std::chrono::steady_clock;
     double tOurs = 0, tPeer = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(InflateOurs(d, inflater, ours));
         const auto t1 = Clock::now();

@@ -52,8 +52,7 @@ bool UnzipOnce(const Archive& a)
 void Compare(benchmark::State& state, bool warm)
 {
     const Archive& a = PostArchive();
-    if (a.entry.empty() || !UnzipOnce(a))
-    {
+    if (a.entry.empty() || !UnzipOnce(a)) {
         state.SkipWithError("no forum copy or no unzip");
         return;
     }
@@ -61,15 +60,12 @@ void Compare(benchmark::State& state, bool warm)
     constexpr int rounds = 20;
     zip::TZipExtractor kept;
     double ours = 0, peer = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         const auto t0 = Clock::now();
-        for (int i = 0; i < rounds; ++i)
-        {
+        for (int i = 0; i < rounds; ++i) {
             if (warm)
                 benchmark::DoNotOptimize(Request(kept, a));
-            else
-            {
+            else {
                 zip::TZipExtractor fresh;
                 benchmark::DoNotOptimize(Request(fresh, a));
             }
@@ -90,8 +86,7 @@ void Compare(benchmark::State& state, bool warm)
 void BM_PageRequestWarm(benchmark::State& state)
 {
     const Archive& a = PostArchive();
-    if (a.entry.empty())
-    {
+    if (a.entry.empty()) {
         state.SkipWithError("no forum copy");
         return;
     }

@@ -18,12 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string path = "/tmp/zelmorin-fuzz-unzip." + std::to_string(::getpid()) + ".zip";
         ~Scratch() { std::remove(path.c_str()); }
     } scratch;
-    if (FILE* f = std::fopen(scratch.path.c_str(), "wb"))
-    {
+    if (FILE* f = std::fopen(scratch.path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
-    }
-    else
+    } else
         return 0;
 
     {
@@ -33,13 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         z.IncompleteZipMode = static_cast<zip::TIncompleteZipMode>(size ? data[size - 1] % 3 : 0);
         z.Password = "x";
         plat::TMemoryStream out;
-        try
-        {
+        try {
             z.SetZipName(scratch.path);
             z.ExtractToStream(&out, "*");
-        }
-        catch (const plat::Exception&)
-        {
+        } catch (const plat::Exception&) {
         }
     }
 

@@ -16,6 +16,11 @@ def deflate(data, level=6, strategy=zlib.Z_DEFAULT_STRATEGY):
     return c.compress(data) + c.flush()
 
 
+def corrupted(packed):
+    """The first three quarters of the stream: it breaks off in the middle of a block."""
+    return packed[:len(packed) * 3 // 4]
+
+
 def text(size, seed):
     words = [b"<p>", b"Beitrag", b"forum", b"der", b"und", b"Antwort", b"Zitat", b"<br>\r\n", b"Thema"]
     out, x = bytearray(), seed
@@ -26,7 +31,8 @@ def text(size, seed):
 
 
 class Entry:
-    def __init__(self, name, data, method=8, packed=None, descriptor=None, crc=None, flags=0, local_sizes=False):
+    def __init__(self, name, data, method=8, packed=None, descriptor=None, crc=None, flags=0, local_sizes=False,
+                 comment=b""):
         self.name = name.encode("cp437")
         self.data = data
         self.method = method
@@ -35,9 +41,10 @@ class Entry:
         self.crc = zlib.crc32(data) if crc is None else crc
         self.flags = flags | (0x08 if descriptor else 0)
         self.local_sizes = local_sizes  # a descriptor entry that also fills its local header
+        self.comment = comment
 
 
-def build(entries, same_offset=False, break_central=None):
+def build(entries, same_offset=False, break_central=None, comment=b""):
     out, central = bytearray(), bytearray()
     offsets = []
     for e in entries:
@@ -55,10 +62,11 @@ def build(entries, same_offset=False, break_central=None):
         offset = offsets[1] if same_offset and i == 2 else offsets[i]
         signature = 0x02014B51 if break_central == i else 0x02014B50
         central += struct.pack("<IHHHHHHIIIHHHHHII", signature, 20, 20, e.flags, e.method, DOS_TIME, DOS_DATE,
-                               e.crc, len(e.packed), len(e.data), len(e.name), 0, 0, 0, 0, 0x20, offset) + e.name
+                               e.crc, len(e.packed), len(e.data), len(e.name), 0, len(e.comment), 0, 0, 0x20,
+                               offset) + e.name + e.comment
     out += central
-    out += struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central), start, 0)
-    return bytes(out)
+    out += struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central), start, len(comment))
+    return bytes(out) + comment
 
 
 def main(argv):
@@ -83,6 +91,7 @@ def main(argv):
         "twice.zip": [Entry("a\\same.htm", b"first "), Entry("other.htm", b"x"), Entry("a/same.htm", b"second")],
         "badcrc.zip": [Entry("bad.htm", big, crc=zlib.crc32(big) ^ 1), Entry("good.htm", page)],
         "unknown.zip": [Entry("odd.htm", page, method=99, packed=page)],
+        "corrupt.zip": [Entry("corrupt.htm", big, packed=corrupted(deflate(big)))],
     }
     for name, entries in archives.items():
         (target / name).write_bytes(build(entries))
@@ -101,6 +110,17 @@ def main(argv):
     end = good.rfind(struct.pack("<I", 0x06054B50))
     good[end + 4:end + 6] = struct.pack("<H", 1)
     (target / "disk1.zip").write_bytes(bytes(good))
+    # Comments on the archive and on an entry.
+    (target / "comments.zip").write_bytes(build([Entry("plain.htm", b"p"), Entry("noted.htm", b"n",
+                                                 comment=b"entry note")], comment=b"archive note"))
+    # The local entries in one file, the directory in a separate copy beside it.
+    whole = build([Entry("first.htm", page), Entry("second.htm", big)])
+    central = whole.find(struct.pack("<I", 0x02014B50))
+    (target / "split.zip").write_bytes(whole[:central])
+    copy = bytearray(whole[central:])
+    end = copy.rfind(struct.pack("<I", 0x06054B50))
+    copy[end + 16:end + 20] = struct.pack("<I", 0)
+    (target / "split.zfc").write_bytes(bytes(copy))
     # No end record at all.
     (target / "noend.zip").write_bytes(build([Entry("page.htm", page)])[:-22])
     (target / "nothing.zip").write_bytes(b"plain text, no zip here" * 50)

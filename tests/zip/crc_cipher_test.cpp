@@ -16,8 +16,7 @@ TEST(Crc32, MatchesZlibOnEveryLengthAndAlignment)
 {
     const std::string data = testing_support::RandomBytes(5000, 3);
     for (size_t start : {0u, 1u, 3u, 7u})
-        for (size_t len : {0u, 1u, 7u, 8u, 9u, 15u, 64u, 4093u})
-        {
+        for (size_t len : {0u, 1u, 7u, 8u, 9u, 15u, 64u, 4093u}) {
             const auto* p = reinterpret_cast<const Bytef*>(data.data() + start);
             const uint32_t expected = static_cast<uint32_t>(crc32(0, p, static_cast<uInt>(len)));
             EXPECT_EQ(~CrcUpdate(0xFFFFFFFFu, p, len), expected) << start << "+" << len;
@@ -35,8 +34,7 @@ TEST(ZipCipher, DecryptsWhatTheCipherEncrypts)
     auto encrypt = [](std::string_view password, std::string plain) {
         TZipCipher c;
         c.SeedCipherKeys(password);
-        for (auto& ch : plain)
-        {
+        for (auto& ch : plain) {
             const uint8_t p = static_cast<uint8_t>(ch);
             ch = static_cast<char>(p ^ c.CipherStreamByte());
             c.StepCipherKeys(p);
@@ -47,10 +45,10 @@ TEST(ZipCipher, DecryptsWhatTheCipherEncrypts)
     {
         std::string password, plain;
     };
-    const std::vector<Case> cases = {{"", "0123456789A\x5Cpayload"}, {"geheim", "abcdefghijk\x7F" + std::string(300, 'z')},
+    const std::vector<Case> cases = {{"", "0123456789A\x5Cpayload"},
+                                     {"geheim", "abcdefghijk\x7F" + std::string(300, 'z')},
                                      {"\xE4\xF6\xFC", std::string(12, '\0') + "x"}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         std::string cipher = encrypt(c.password, c.plain);
         ASSERT_NE(cipher, c.plain);
         TZipCipher d;
@@ -89,16 +87,15 @@ TEST(DecodeTables, ReportsCompletenessAndWidth)
         int lookupBits;
     };
     const std::vector<Case> cases = {
-        {{1, 1}, 9, tbComplete, 1},                 // lowered to the longest code
-        {{2, 2, 2, 2}, 1, tbComplete, 2},           // raised to the shortest
+        {{1, 1}, 9, tbComplete, 1},       // lowered to the longest code
+        {{2, 2, 2, 2}, 1, tbComplete, 2}, // raised to the shortest
         {{1, 2, 3, 3}, 2, tbComplete, 2},
         {{1, 2, 2, 2}, 7, tbOversubscribed, 0},
         {{1, 2}, 7, tbIncomplete, 2},
-        {{0, 0, 0}, 7, tbComplete, 0},              // no codes: no table
+        {{0, 0, 0}, 7, tbComplete, 0}, // no codes: no table
         {{1, 16, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2}, 9, tbComplete, 9},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         TDecodeTable t;
         EXPECT_EQ(MakeDecodeTables(c.lengths.data(), static_cast<int>(c.lengths.size()), 256, nullptr, nullptr, 0, t,
                                    c.wantBits),
@@ -114,8 +111,7 @@ TEST(DecodeTables, DecodesEveryCodeOfADeepTree)
     TDecodeTable t;
     ASSERT_EQ(MakeDecodeTables(lengths.data(), 17, 256, nullptr, nullptr, 0, t, 9), tbComplete);
     uint32_t code = 0;
-    for (int sym = 0; sym < 17; ++sym)
-    {
+    for (int sym = 0; sym < 17; ++sym) {
         const int len = lengths[sym];
         if (sym > 0)
             code = (code + 1) << (len - lengths[sym - 1]);
@@ -124,8 +120,7 @@ TEST(DecodeTables, DecodesEveryCodeOfADeepTree)
             rev |= ((code >> i) & 1) << (len - 1 - i);
         uint32_t e = t.Entries[rev & ((1u << t.LookupBits) - 1)];
         int used = huff::Bits(e);
-        if (huff::Op(e) > huff::OpLinkBase && huff::Op(e) < 32)
-        {
+        if (huff::Op(e) > huff::OpLinkBase && huff::Op(e) < 32) {
             const int sub = huff::Op(e) - huff::OpLinkBase;
             e = t.Entries[huff::Value(e) + ((rev >> t.LookupBits) & ((1u << sub) - 1))];
             used += huff::Bits(e);

@@ -8,7 +8,8 @@
 namespace testing_support {
 
 // Deflate without a zlib header, as zip entries hold it.
-inline std::string RawDeflate(const std::string& data, int level = Z_DEFAULT_COMPRESSION, int strategy = Z_DEFAULT_STRATEGY)
+inline std::string RawDeflate(const std::string& data, int level = Z_DEFAULT_COMPRESSION,
+                              int strategy = Z_DEFAULT_STRATEGY)
 {
     z_stream z{};
     deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy);
@@ -26,12 +27,11 @@ inline std::string RawDeflate(const std::string& data, int level = Z_DEFAULT_COM
 // Forum-like text: repeated phrases with varying numbers, so it compresses as real pages do.
 inline std::string SampleText(size_t size, uint32_t seed = 1)
 {
-    static const char* words[] = {"<p>",   "</p>",  "Beitrag", "forum",   "der",    "und",      "<a href=\"", "\">",
-                                  "</a>", "Antwort", "Zitat",  "<br>\r\n", "Thema", "Mitglied", "heute",      "um"};
+    static const char* words[] = {"<p>",  "</p>",    "Beitrag", "forum",    "der",   "und",      "<a href=\"", "\">",
+                                  "</a>", "Antwort", "Zitat",   "<br>\r\n", "Thema", "Mitglied", "heute",      "um"};
     std::string s;
     uint32_t x = seed;
-    while (s.size() < size)
-    {
+    while (s.size() < size) {
         x = x * 1103515245u + 12345u;
         s += words[(x >> 16) & 15];
         if ((x >> 8) % 5 == 0)
@@ -46,8 +46,7 @@ inline std::string RandomBytes(size_t size, uint32_t seed = 7)
 {
     std::string s(size, '\0');
     uint32_t x = seed;
-    for (auto& c : s)
-    {
+    for (auto& c : s) {
         x = x * 1664525u + 1013904223u;
         c = static_cast<char>(x >> 24);
     }

@@ -43,8 +43,7 @@ TEST(Inflate, DecodesWhatZlibWritesWithEveryBlockKind)
         {"mixed", SampleText(40000) + RandomBytes(40000) + SampleText(40000, 2) + Long('\0', 40000), 6,
          Z_DEFAULT_STRATEGY},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         std::string out;
         EXPECT_TRUE(InflateBytes(RawDeflate(c.data, c.level, c.strategy), out)) << c.what;
         EXPECT_TRUE(out == c.data) << c.what << ": " << out.size() << " bytes instead of " << c.data.size();
@@ -60,13 +59,23 @@ TEST(Inflate, DecodesHandMadeStreams)
         std::string expected;
     };
     // Fixed block: "ab", then a match of length 4 at distance 2 (code 258, distance code 1).
-    const std::string overlap = BitWriter().Bits(1, 1).Bits(1, 2).Fixed('a').Fixed('b').Fixed(258).Code(1, 5)
-                                    .Fixed(256).Done();
+    const std::string overlap =
+        BitWriter().Bits(1, 1).Bits(1, 2).Fixed('a').Fixed('b').Fixed(258).Code(1, 5).Fixed(256).Done();
     // A stored block of LEN 0 as the whole stream.
     const std::string emptyStored = BitWriter().Bits(1, 1).Bits(0, 2).Bits(0, 5).Bits(0, 16).Bits(0xFFFF, 16).Done();
     // Stored block then a fixed final block.
-    const std::string twoBlocks = BitWriter().Bits(0, 1).Bits(0, 2).Bits(0, 5).Bits(3, 16).Bits(0xFFFC, 16)
-                                      .Bytes("xyz").Bits(1, 1).Bits(1, 2).Fixed('!').Fixed(256).Done();
+    const std::string twoBlocks = BitWriter()
+                                      .Bits(0, 1)
+                                      .Bits(0, 2)
+                                      .Bits(0, 5)
+                                      .Bits(3, 16)
+                                      .Bits(0xFFFC, 16)
+                                      .Bytes("xyz")
+                                      .Bits(1, 1)
+                                      .Bits(1, 2)
+                                      .Fixed('!')
+                                      .Fixed(256)
+                                      .Done();
     // Match of length 258 (code 285) at distance 1.
     const std::string longest = BitWriter().Bits(1, 1).Bits(1, 2).Fixed('z').Fixed(285).Code(0, 5).Fixed(256).Done();
     const std::vector<Case> cases = {
@@ -75,8 +84,7 @@ TEST(Inflate, DecodesHandMadeStreams)
         {"stored and fixed blocks", twoBlocks, "xyz!"},
         {"longest match", longest, std::string(259, 'z')},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         std::string out;
         EXPECT_TRUE(InflateBytes(c.stream, out)) << c.what;
         EXPECT_EQ(out, c.expected) << c.what;
@@ -101,8 +109,8 @@ TEST(Inflate, RejectsBadStreams)
     };
     const std::vector<Case> cases = {
         {"block type 3", BitWriter().Bits(1, 1).Bits(3, 2).Bits(0, 16).Done()},
-        {"stored NLEN not the complement", BitWriter().Bits(1, 1).Bits(0, 2).Bits(0, 5).Bits(5, 16).Bits(5, 16)
-                                               .Bytes("hello").Done()},
+        {"stored NLEN not the complement",
+         BitWriter().Bits(1, 1).Bits(0, 2).Bits(0, 5).Bits(5, 16).Bits(5, 16).Bytes("hello").Done()},
         {"literal/length code 286", fixedStart().Fixed('a').Fixed(286).Bits(0, 16).Done()},
         {"literal/length code 287", fixedStart().Fixed('a').Fixed(287).Bits(0, 16).Done()},
         {"distance code 30", fixedStart().Fixed('a').Fixed(257).Code(30, 5).Fixed(256).Done()},
@@ -118,13 +126,12 @@ TEST(Inflate, RejectsBadStreams)
         // Code-length symbol 16 (the only code, stored first, 1 bit '0') with nothing to repeat.
         {"repeat with no previous length", dynamic(0, 0, {1, 0, 0, 1}).Bits(0, 32).Done()},
         // Symbol 18 (second code-length slot, code '1') with 138 zeros, beyond 257 + 1 codes after two of them.
-        {"repeat beyond the code count", dynamic(0, 0, {0, 1, 1, 0}).Code(1, 1).Bits(127, 7).Code(1, 1).Bits(127, 7)
-                                             .Bits(0, 32).Done()},
+        {"repeat beyond the code count",
+         dynamic(0, 0, {0, 1, 1, 0}).Code(1, 1).Bits(127, 7).Code(1, 1).Bits(127, 7).Bits(0, 32).Done()},
         {"empty input", ""},
         {"header only", BitWriter().Bits(1, 1).Done()},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         std::string out;
         EXPECT_FALSE(InflateBytes(c.stream, out)) << c.what;
     }
@@ -182,16 +189,13 @@ TEST(Inflate, StopsSoonAfterTheEndOfTheData)
 TEST(Inflate, TruncatedStreamsFailAndNeverOverrun)
 {
     const std::string data = SampleText(100000) + RandomBytes(3000);
-    for (int strategy : {Z_DEFAULT_STRATEGY, Z_FIXED})
-    {
+    for (int strategy : {Z_DEFAULT_STRATEGY, Z_FIXED}) {
         const std::string z = RawDeflate(data, 6, strategy);
         int cuts = 0, ended = 0;
-        for (size_t cut = 0; cut + 1 < z.size(); cut += 1 + cut / 16, ++cuts)
-        {
+        for (size_t cut = 0; cut + 1 < z.size(); cut += 1 + cut / 16, ++cuts) {
             std::string out;
             // The few bytes taken behind the end can, rarely, close the stream; the CRC check catches those.
-            if (InflateBytes(std::string_view(z).substr(0, cut), out))
-            {
+            if (InflateBytes(std::string_view(z).substr(0, cut), out)) {
                 ++ended;
                 continue;
             }
@@ -207,11 +211,9 @@ TEST(Inflate, CorruptedStreamsEndWithinTheirLimits)
     const std::string data = SampleText(80000, 11);
     const std::string z = RawDeflate(data);
     uint32_t x = 5;
-    for (int round = 0; round < 400; ++round)
-    {
+    for (int round = 0; round < 400; ++round) {
         std::string bad = z;
-        for (int k = 0; k < 1 + round % 4; ++k)
-        {
+        for (int k = 0; k < 1 + round % 4; ++k) {
             x = x * 1103515245u + 12345u;
             bad[(x >> 8) % bad.size()] ^= static_cast<char>(1 << ((x >> 4) & 7));
         }

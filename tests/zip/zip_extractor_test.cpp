@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace testing_support;
@@ -31,15 +32,17 @@ const Fixtures& Made()
 {
     static const Fixtures f = [] {
         Fixtures x;
-        x.dir = FreshTempDir();
+        // Beside the test's own folder, which a later FreshTempDir call in the same test empties.
+        x.dir = FreshTempDir().parent_path() / ("unzip-fixtures." + std::to_string(::getpid()));
+        fs::remove_all(x.dir);
+        fs::create_directories(x.dir);
         x.files = {{"index.htm", SampleText(5000, 1)},
                    {"img/top.gif", RandomBytes(3000, 2)},
                    {"empty.txt", ""},
                    {"big.htm", SampleText(70000, 3)},
                    {"sub/deep/page.htm", SampleText(900, 4)}};
         const fs::path src = x.dir / "src";
-        for (const auto& [name, data] : x.files)
-        {
+        for (const auto& [name, data] : x.files) {
             fs::create_directories((src / name).parent_path());
             WriteFile(src / name, data);
         }
@@ -49,8 +52,8 @@ const Fixtures& Made()
         EXPECT_EQ(Run(cd + "zip -q -X - index.htm big.htm | cat > ../infozip-stream.zip"), 0); // data descriptors
         EXPECT_EQ(Run(cd + "zip -q -X -P secret ../infozip-crypt.zip index.htm big.htm"), 0);
         EXPECT_EQ(Run(cd + "7zz a -tzip -bd -bb0 ../7z.zip" + all + " > /dev/null"), 0);
-        EXPECT_EQ(Run(cd + "7zz a -tzip -bd -bb0 -mem=ZipCrypto -psecret ../7z-crypt.zip index.htm big.htm > /dev/null"),
-                  0);
+        EXPECT_EQ(
+            Run(cd + "7zz a -tzip -bd -bb0 -mem=ZipCrypto -psecret ../7z-crypt.zip index.htm big.htm > /dev/null"), 0);
         EXPECT_EQ(Run("python3 '" + (SourceDir() / "tools" / "make_unzip_fixtures.py").string() + "' '" +
                       x.dir.string() + "'"),
                   0);
@@ -114,8 +117,7 @@ TEST(ZipExtractor, ExtractsEntriesWrittenByEveryZipProgram)
         {"twice.zip", "a\\same.htm", 2, "first second"},
     };
     TZipExtractor z;
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         const Extracted got = ExtractFrom(z, c.archive, c.name);
         EXPECT_EQ(got.count, c.count) << c.archive << " " << c.name;
         // The generated archives' texts are checked by their CRC; the others by content too.
@@ -178,8 +180,7 @@ TEST(ZipExtractor, NamesDifferingInCaseAreDifferentArchives)
 TEST(ZipExtractor, DecryptsWithTheRightPasswordAndSkipsWithoutIt)
 {
     const std::string page = Made().files.at("index.htm");
-    for (const char* archive : {"infozip-crypt.zip", "7z-crypt.zip"})
-    {
+    for (const char* archive : {"infozip-crypt.zip", "7z-crypt.zip"}) {
         TZipExtractor z;
         std::vector<int> skipReasons;
         z.OnSkippingFile = [&](TZipExtractor&, TSkipReason reason, const std::string&, int, bool&) {
@@ -223,30 +224,21 @@ TEST(ZipExtractor, OpenFailuresFollowTheIncompleteArchiveMode)
         {"nothing.zip", izAssumeMulti, "Incomplete Zip File"},
         {"noend.zip", izAssumeBad, nullptr},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         TZipExtractor z;
         z.IncompleteZipMode = c.mode;
         std::string message;
         int count = -1;
-        try
-        {
+        try {
             count = ExtractFrom(z, c.archive, "page.htm").count;
-        }
-        catch (const EIncompleteZip& e)
-        {
+        } catch (const EIncompleteZip& e) {
             message = "EIncompleteZip:" + e.Message();
-        }
-        catch (const ENotAZipFile& e)
-        {
+        } catch (const ENotAZipFile& e) {
             message = "ENotAZipFile:" + e.Message();
-        }
-        catch (const EBadZipFile& e)
-        {
+        } catch (const EBadZipFile& e) {
             message = "EBadZipFile:" + e.Message();
         }
-        if (!c.message)
-        {
+        if (!c.message) {
             EXPECT_EQ(count, 1) << c.archive;
             EXPECT_TRUE(z.Salvaging());
             continue;
@@ -284,8 +276,7 @@ TEST(ZipExtractor, SalvagesADamagedCentralDirectory)
         {"damaged-central.zip", "three.htm", 1}, // found only by stepping over both
         {"duplicate-offset.zip", "a.htm", 1},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         TZipExtractor z;
         EXPECT_EQ(ExtractFrom(z, c.archive, c.name).count, c.count) << c.archive << " " << c.name;
         EXPECT_TRUE(z.Salvaging()) << c.archive;
@@ -309,13 +300,10 @@ TEST(ZipExtractor, ABadCrcCountsZeroAndKeepsTheDecodedBytes)
 TEST(ZipExtractor, AnEndRecordClaimingALaterDiskFailsAtOnce)
 {
     TZipExtractor z;
-    try
-    {
+    try {
         ExtractFrom(z, "disk1.zip", "page.htm");
         FAIL() << "no exception";
-    }
-    catch (const EUserCanceled& e)
-    {
+    } catch (const EUserCanceled& e) {
         EXPECT_EQ(e.Message(), "User canceled loading new disk.");
     }
 }
@@ -340,15 +328,12 @@ TEST(ZipExtractor, RefusesNestedCallsFromInsideItsMessagePump)
     plat::TMemoryStream other;
     hooks.onPump = [&] {
         for (int k = 0; k < 2; ++k)
-            try
-            {
+            try {
                 if (k == 0)
                     z.SetZipName(Made().Path("7z.zip"));
                 else
                     z.ExtractToStream(&other, "index.htm");
-            }
-            catch (const EZipBusy& e)
-            {
+            } catch (const EZipBusy& e) {
                 refused.push_back(e.Message());
             }
     };
@@ -368,13 +353,10 @@ TEST(ZipExtractor, EntryIndexOutOfRangeNamesTheIndex)
     ExtractFrom(z, "blocks.zip", "none");
     ASSERT_EQ(z.EntryCount(), 6);
     for (int index : {-1, 6})
-        try
-        {
+        try {
             z.EntryFileName(index);
             FAIL() << index;
-        }
-        catch (const plat::EListError& e)
-        {
+        } catch (const plat::EListError& e) {
             EXPECT_EQ(e.Message(), "Index " + std::to_string(index) + " is out of range");
         }
 }
@@ -407,12 +389,11 @@ TEST(ZipExtractor, OverwriteModesDecideAboutExistingFiles)
         bool overwritten;
     };
     const std::vector<Case> cases = {
-        {Always, false, true}, {Never, false, false}, {Prompt, true, true}, {Prompt, false, false},
-        {ifNewer, false, true}, // the entry (2004) is newer than the file (2000)
+        {Always, false, true},   {Never, false, false},  {Prompt, true, true},
+        {Prompt, false, false},  {ifNewer, false, true}, // the entry (2004) is newer than the file (2000)
         {ifOlder, false, false},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         const fs::path out = FreshTempDir();
         WriteFile(out / "fixed.htm", "old");
         plat::FileSetDate((out / "fixed.htm").string(), (20 << 25) | (1 << 21) | (1 << 16)); // 2000-01-01
@@ -430,5 +411,96 @@ TEST(ZipExtractor, OverwriteModesDecideAboutExistingFiles)
         EXPECT_EQ(z.ExtractSelected(), c.overwritten ? 1 : 0) << int(c.mode);
         EXPECT_EQ(ReadFile(out / "fixed.htm") != "old", c.overwritten) << int(c.mode);
         EXPECT_EQ(skips, c.overwritten ? 0 : 1) << int(c.mode);
+    }
+}
+
+TEST(ZipExtractor, ACorruptedEntryLeavesOnlyItsFullOutputBlocks)
+{
+    TZipExtractor z;
+    const Extracted got = ExtractFrom(z, "corrupt.zip", "corrupt.htm");
+    EXPECT_EQ(got.count, 0);
+    const size_t written = got.stream.size() - 5;
+    EXPECT_GT(written, 0u);
+    EXPECT_EQ(written % 32768, 0u);
+    // The same text, whole, from an archive where it is intact.
+    const std::string whole = ExtractFrom(z, "blocks.zip", "big.htm").stream.substr(5);
+    EXPECT_TRUE(whole.compare(0, written, got.stream, 5, written) == 0);
+}
+
+TEST(ZipExtractor, ReadsTheDirectoryFromASeparateCopy)
+{
+    TZipExtractor z;
+    EXPECT_EQ(ExtractFrom(z, "split.zip", "second.htm").count, 1);
+    EXPECT_EQ(z.EntryCount(), 2);
+    EXPECT_FALSE(z.Salvaging());
+}
+
+TEST(ZipExtractor, SortModeOrdersTheIndexOnly)
+{
+    struct Case
+    {
+        TZipSortMode mode;
+        const char* first;
+    };
+    const std::vector<Case> cases = {
+        {ByNone, "stored.htm"}, {ByName, "big.htm"}, {ByUnCompressedSize, "storedblocks.htm"}};
+    for (const auto& c : cases) {
+        TZipExtractor z;
+        z.SortMode = c.mode;
+        EXPECT_EQ(ExtractFrom(z, "blocks.zip", "fixed.htm").count, 1);
+        EXPECT_EQ(z.EntryFileName(0), c.first) << int(c.mode);
+    }
+}
+
+TEST(ZipExtractor, ReadsCommentsOnDemand)
+{
+    TZipExtractor z;
+    ExtractFrom(z, "comments.zip", "none");
+    EXPECT_EQ(z.ArchiveComment(), "archive note");
+    EXPECT_EQ(z.EntryComment(0), "");
+    EXPECT_EQ(z.EntryComment(1), "entry note");
+    EXPECT_FALSE(z.EndRecord().CommentsModified);
+    z.StoreEntryComment(1, "entry note");
+    EXPECT_FALSE(z.EndRecord().CommentsModified);
+    z.StoreEntryComment(1, "changed");
+    EXPECT_TRUE(z.EndRecord().CommentsModified);
+    EXPECT_EQ(z.EntryComment(1), "changed");
+}
+
+TEST(ZipExtractor, RaisesTheRunEventsInOrder)
+{
+    struct Case
+    {
+        bool stopNow;
+        bool skip;
+        int count;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {false, false, 1, {"info 1 5000", "start 0 ", "end 0", "complete 1"}},
+        {true, false, 0, {"info 1 5000", "complete 0"}},
+        {false, true, 0, {"info 1 5000", "start 0 ", "complete 0"}},
+    };
+    for (const auto& c : cases) {
+        TZipExtractor z;
+        std::vector<std::string> events;
+        z.OnStartUnZipInfo = [&](TZipExtractor&, int n, int64_t bytes, bool& stop) {
+            events.push_back("info " + std::to_string(n) + " " + std::to_string(bytes));
+            stop = c.stopNow;
+        };
+        z.OnStartUnZip = [&](TZipExtractor&, int index, std::string& name, bool& skip) {
+            events.push_back("start " + std::to_string(index) + " " + name);
+            skip = c.skip;
+        };
+        z.OnEndUnZip = [&](TZipExtractor&, int index, const std::string&) {
+            events.push_back("end " + std::to_string(index));
+        };
+        z.OnUnZipComplete = [&](TZipExtractor&, int n) { events.push_back("complete " + std::to_string(n)); };
+        EXPECT_EQ(ExtractFrom(z, "blocks.zip", "dynamic.htm").count, c.count);
+        // ByNone: dynamic.htm is the third entry, index 2.
+        for (auto& e : events)
+            if (e.rfind("start ", 0) == 0 || e.rfind("end ", 0) == 0)
+                e.replace(e.find(' ') + 1, 1, "0");
+        EXPECT_EQ(events, c.events);
     }
 }

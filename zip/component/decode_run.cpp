@@ -48,8 +48,7 @@ void TDecodeRun::FillBitBuffer()
 {
     bool added = false;
     uint8_t b;
-    while (BitCount < 25 && FetchInputByte(b))
-    {
+    while (BitCount < 25 && FetchInputByte(b)) {
         BitBuffer |= static_cast<uint32_t>(b) << BitCount;
         BitCount += 8;
         added = true;
@@ -70,8 +69,7 @@ uint32_t TDecodeRun::GetBits(int n)
 void TDecodeRun::FlushWindow(int32_t n)
 {
     const uint8_t* from = Slide;
-    while (n > 0)
-    {
+    while (n > 0) {
         const int32_t take = std::min(n, WindowSize - OutputCount);
         std::memcpy(Output + OutputCount, from, take);
         OutputCount += take;

@@ -10,8 +10,7 @@ namespace zip {
 
 void CopyStoredData(TDecodeRun& run)
 {
-    while (run.UnreadInput() > 0)
-    {
+    while (run.UnreadInput() > 0) {
         const auto n = static_cast<int32_t>(std::min<int64_t>(run.UnreadInput(), TDecodeRun::BlockSize));
         run.ReadRaw(run.Output, n);
         run.OutputCount = n;
@@ -21,8 +20,7 @@ void CopyStoredData(TDecodeRun& run)
 
 bool DecodeEntry(TDecodeRun& run, int method)
 {
-    switch (method)
-    {
+    switch (method) {
     case 0:
         CopyStoredData(run);
         return true;

@@ -52,8 +52,7 @@ TTableResult MakeDecodeTables(const uint8_t* lengths, int n, int s, const uint16
     count[0] = 0;
     int minLen = 0, maxLen = 0;
     for (int len = 1; len <= MaxCodeLength; ++len)
-        if (count[len])
-        {
+        if (count[len]) {
             if (!minLen)
                 minLen = len;
             maxLen = len;
@@ -65,8 +64,7 @@ TTableResult MakeDecodeTables(const uint8_t* lengths, int n, int s, const uint16
 
     // Kraft sum: codes left unassigned after each length.
     int left = 1;
-    for (int len = 1; len <= MaxCodeLength; ++len)
-    {
+    for (int len = 1; len <= MaxCodeLength; ++len) {
         left = (left << 1) - count[len];
         if (left < 0)
             return tbOversubscribed;
@@ -83,8 +81,7 @@ TTableResult MakeDecodeTables(const uint8_t* lengths, int n, int s, const uint16
     uint16_t sorted[320]; // enough for every alphabet of inflate and explode
     std::vector<uint16_t> sortedHeap;
     uint16_t* order = sorted;
-    if (n > static_cast<int>(sizeof sorted / sizeof sorted[0]))
-    {
+    if (n > static_cast<int>(sizeof sorted / sizeof sorted[0])) {
         sortedHeap.resize(n);
         order = sortedHeap.data();
     }
@@ -93,8 +90,7 @@ TTableResult MakeDecodeTables(const uint8_t* lengths, int n, int s, const uint16
             order[offset[lengths[sym]]++] = static_cast<uint16_t>(sym);
     const int used = offset[MaxCodeLength + 1];
 
-    try
-    {
+    try {
         // First-level slots take the codes up to root bits, each repeated under every value of the bits above it.
         uint32_t size = rootSize;
         table.Entries.resize(size);
@@ -104,8 +100,7 @@ TTableResult MakeDecodeTables(const uint8_t* lengths, int n, int s, const uint16
         uint32_t code = 0;
         int i = 0;
         for (int len = 1; len <= root; ++len, code <<= 1)
-            for (int k = 0; k < count[len]; ++k, ++i, ++code)
-            {
+            for (int k = 0; k < count[len]; ++k, ++i, ++code) {
                 const uint32_t entry = SymbolEntry(order[i], s, bases, extras, baseCount, len);
                 uint32_t* e = table.Entries.data();
                 for (uint32_t slot = Reversed(code, len); slot < rootSize; slot += 1u << len)
@@ -114,10 +109,8 @@ TTableResult MakeDecodeTables(const uint8_t* lengths, int n, int s, const uint16
         // Longer codes sharing their first root bits follow one another in canonical order: each such group gets
         // a second-level table as wide as its longest (last) code needs.
         int len = root + 1;
-        while (i < used)
-        {
-            while (i >= offset[len])
-            {
+        while (i < used) {
+            while (i >= offset[len]) {
                 code <<= 1;
                 ++len;
             }
@@ -128,10 +121,8 @@ TTableResult MakeDecodeTables(const uint8_t* lengths, int n, int s, const uint16
             {
                 uint32_t c = code;
                 int l = len, j = i;
-                while (j < used)
-                {
-                    while (j >= offset[l])
-                    {
+                while (j < used) {
+                    while (j >= offset[l]) {
                         c <<= 1;
                         ++l;
                     }
@@ -151,10 +142,8 @@ TTableResult MakeDecodeTables(const uint8_t* lengths, int n, int s, const uint16
                 std::fill(e + start, e + size, MakeEntry(0, OpInvalid, 1));
             const uint32_t slot = Reversed(prefix, root);
             e[slot] = MakeEntry(start, OpLinkBase + subBits, root);
-            while (i < used)
-            {
-                while (i >= offset[len])
-                {
+            while (i < used) {
+                while (i >= offset[len]) {
                     code <<= 1;
                     ++len;
                 }
@@ -169,9 +158,7 @@ TTableResult MakeDecodeTables(const uint8_t* lengths, int n, int s, const uint16
                 ++code;
             }
         }
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         table.Entries.clear();
         table.Entries.shrink_to_fit();
         table.LookupBits = 0;

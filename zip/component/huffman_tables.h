@@ -21,10 +21,22 @@ constexpr uint32_t OpLinkBase = 16;
 constexpr uint32_t OpInvalid = 99;
 constexpr int MaxCodeLength = 16;
 
-inline uint32_t Op(uint32_t entry) { return (entry >> 8) & 0xFF; }
-inline uint32_t Bits(uint32_t entry) { return entry & 0xFF; }
-inline uint32_t Value(uint32_t entry) { return entry >> 16; }
-inline uint32_t MakeEntry(uint32_t value, uint32_t op, uint32_t bits) { return value << 16 | op << 8 | bits; }
+inline uint32_t Op(uint32_t entry)
+{
+    return (entry >> 8) & 0xFF;
+}
+inline uint32_t Bits(uint32_t entry)
+{
+    return entry & 0xFF;
+}
+inline uint32_t Value(uint32_t entry)
+{
+    return entry >> 16;
+}
+inline uint32_t MakeEntry(uint32_t value, uint32_t op, uint32_t bits)
+{
+    return value << 16 | op << 8 | bits;
+}
 } // namespace huff
 
 struct TDecodeTable

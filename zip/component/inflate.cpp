@@ -29,11 +29,13 @@ constexpr int CodeLengthBits = 7;
 // Codes 257..287 from index 0; the last two are not valid codes.
 constexpr uint16_t LengthBase[31] = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  15,  17,  19,  23, 27, 31,
                                      35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258, 0,  0};
-constexpr uint8_t LengthExtra[31] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2,
+constexpr uint8_t LengthExtra[31] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2,  2, 2,
                                      3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0, 99, 99};
-constexpr uint16_t DistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                       193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr uint8_t DistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr uint16_t DistanceBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                       33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                       1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint8_t DistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                       6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 constexpr uint8_t CodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
 // Bytes of bit input that may be taken behind the end of the compressed data (a table lookup looks ahead).
@@ -65,8 +67,7 @@ bool Acceptable(TTableResult r, const uint8_t* lengths, int n)
         return false;
     int used = 0;
     for (int i = 0; i < n; ++i)
-        if (lengths[i])
-        {
+        if (lengths[i]) {
             if (lengths[i] != 1)
                 return false;
             ++used;
@@ -99,19 +100,16 @@ public:
     void Run()
     {
         bool last;
-        do
-        {
+        do {
             Need(3);
             last = bits_ & 1;
             const unsigned type = (bits_ >> 1) & 3;
             Drop(3);
-            switch (type)
-            {
+            switch (type) {
             case 0:
                 StoredBlock();
                 break;
-            case 1:
-            {
+            case 1: {
                 static const FixedTables fixed;
                 Codes(fixed.literals, fixed.distances);
                 break;
@@ -132,13 +130,11 @@ private:
     // Bits above count_ are zero outside the fast loop.
     void Need(unsigned n)
     {
-        while (count_ < n)
-        {
+        while (count_ < n) {
             uint8_t b;
             if (run_.InputPos != run_.InputEnd)
                 b = *run_.InputPos++;
-            else if (!run_.FetchInputByte(b))
-            {
+            else if (!run_.FetchInputByte(b)) {
                 if (++overrun_ > MaxOverrun)
                     throw BadData();
                 b = last_;
@@ -168,8 +164,7 @@ private:
         const unsigned root = t.LookupBits;
         Need(root);
         uint32_t e = t.Entries[bits_ & ((1u << root) - 1)];
-        if (IsLink(Op(e)))
-        {
+        if (IsLink(Op(e))) {
             const unsigned sub = Op(e) - OpLinkBase;
             Need(root + sub);
             e = t.Entries[Value(e) + ((bits_ >> root) & ((1u << sub) - 1))];
@@ -204,8 +199,7 @@ private:
     {
         CheckDistance(dist);
         uint32_t src = (wpos_ - dist) & (WindowSize - 1);
-        while (length--)
-        {
+        while (length--) {
             const uint8_t b = window_[src];
             src = (src + 1) & (WindowSize - 1);
             Put(b);
@@ -220,17 +214,14 @@ private:
         if (len != (~nlen & 0xFFFF))
             throw BadData();
         uint32_t left = len;
-        while (left && count_ >= 8)
-        {
+        while (left && count_ >= 8) {
             Put(static_cast<uint8_t>(bits_));
             Drop(8);
             --left;
         }
-        while (left)
-        {
+        while (left) {
             const auto avail = static_cast<uint32_t>(run_.InputEnd - run_.InputPos);
-            if (!avail)
-            {
+            if (!avail) {
                 Put(static_cast<uint8_t>(Take(8)));
                 --left;
                 continue;
@@ -261,24 +252,20 @@ private:
         uint8_t lengths[286 + 30];
         const uint32_t n = nlit + ndist;
         uint32_t i = 0;
-        while (i < n)
-        {
+        while (i < n) {
             const uint32_t sym = Value(DecodeSymbol(codeLengths_));
-            if (sym < 16)
-            {
+            if (sym < 16) {
                 lengths[i++] = static_cast<uint8_t>(sym);
                 continue;
             }
             uint8_t fill = 0;
             uint32_t repeat;
-            if (sym == 16)
-            {
+            if (sym == 16) {
                 if (i == 0)
                     throw BadData();
                 fill = lengths[i - 1];
                 repeat = 3 + Take(2);
-            }
-            else if (sym == 17)
+            } else if (sym == 17)
                 repeat = 3 + Take(3);
             else
                 repeat = 11 + Take(7);
@@ -291,8 +278,8 @@ private:
             MakeDecodeTables(lengths, nlit, 257, LengthBase, LengthExtra, 31, literals_, DynamicLiteralBits);
         if (!Acceptable(rl, lengths, nlit))
             throw BadData();
-        const TTableResult rd = MakeDecodeTables(lengths + nlit, ndist, 0, DistanceBase, DistanceExtra, 30,
-                                                 distances_, DynamicDistanceBits);
+        const TTableResult rd = MakeDecodeTables(lengths + nlit, ndist, 0, DistanceBase, DistanceExtra, 30, distances_,
+                                                 DynamicDistanceBits);
         if (!Acceptable(rd, lengths + nlit, ndist))
             throw BadData();
         Codes(literals_, distances_);
@@ -302,14 +289,12 @@ private:
     {
         if (lt.Entries.empty())
             throw BadData();
-        for (;;)
-        {
+        for (;;) {
             if (FastCodes(lt, dt))
                 return;
             const uint32_t e = DecodeSymbol(lt);
             const uint32_t op = Op(e);
-            if (op == OpLiteral)
-            {
+            if (op == OpLiteral) {
                 Put(static_cast<uint8_t>(Value(e)));
                 continue;
             }
@@ -345,8 +330,7 @@ private:
         const bool wrapped = wrapped_;
         bool endOfBlock = false, bad = false;
 
-        while (in <= inLimit && w <= WindowSize - MaxMatch)
-        {
+        while (in <= inLimit && w <= WindowSize - MaxMatch) {
             // Up to 7 whole bytes join, leaving at least 56 bits: enough for a length and a distance.
             bits |= Load64(in) << cnt;
             in += (63 - cnt) >> 3;
@@ -354,8 +338,7 @@ private:
 
             uint32_t e = lte[bits & lmask];
             uint32_t op = Op(e);
-            if (IsLink(op))
-            {
+            if (IsLink(op)) {
                 bits >>= lroot;
                 cnt -= lroot;
                 e = lte[Value(e) + (bits & ((1u << (op - OpLinkBase)) - 1))];
@@ -363,18 +346,15 @@ private:
             }
             bits >>= Bits(e);
             cnt -= Bits(e);
-            if (op == OpLiteral)
-            {
+            if (op == OpLiteral) {
                 win[w++] = static_cast<uint8_t>(Value(e));
                 continue;
             }
-            if (op == OpEndOfBlock)
-            {
+            if (op == OpEndOfBlock) {
                 endOfBlock = true;
                 break;
             }
-            if (op > 14 || !dte)
-            {
+            if (op > 14 || !dte) {
                 bad = true;
                 break;
             }
@@ -384,8 +364,7 @@ private:
 
             e = dte[bits & dmask];
             op = Op(e);
-            if (IsLink(op))
-            {
+            if (IsLink(op)) {
                 bits >>= droot;
                 cnt -= droot;
                 e = dte[Value(e) + (bits & ((1u << (op - OpLinkBase)) - 1))];
@@ -393,8 +372,7 @@ private:
             }
             bits >>= Bits(e);
             cnt -= Bits(e);
-            if (op > 14)
-            {
+            if (op > 14) {
                 bad = true;
                 break;
             }
@@ -403,39 +381,30 @@ private:
             cnt -= op;
 
             uint8_t* dst = win + w;
-            if (dist <= w)
-            {
+            if (dist <= w) {
                 const uint8_t* src = dst - dist;
-                if (dist >= 8 && length >= 8)
-                {
+                if (dist >= 8 && length >= 8) {
                     // Each chunk reads bytes at least 8 behind the ones it writes, so all are final; the
                     // last chunk ends exactly at the match's end.
                     uint32_t i = 0;
-                    do
-                    {
+                    do {
                         std::memcpy(dst + i, src + i, 8);
                         i += 8;
                     } while (i + 8 <= length);
                     std::memcpy(dst + length - 8, src + length - 8, 8);
-                }
-                else if (dist == 1)
+                } else if (dist == 1)
                     std::memset(dst, *src, length);
                 else
                     for (uint32_t i = 0; i < length; ++i)
                         dst[i] = src[i];
-            }
-            else if (wrapped)
-            {
+            } else if (wrapped) {
                 // The source starts in the previous pass over the window; it always lies ahead of the target.
                 uint32_t s = WindowSize + w - dist;
-                for (uint32_t i = 0; i < length; ++i)
-                {
+                for (uint32_t i = 0; i < length; ++i) {
                     dst[i] = win[s];
                     s = (s + 1) & (WindowSize - 1);
                 }
-            }
-            else
-            {
+            } else {
                 bad = true;
                 break;
             }
@@ -466,20 +435,13 @@ private:
 
 bool DecodeDeflate(TDecodeRun& run)
 {
-    try
-    {
+    try {
         Inflater(run).Run();
         return true;
-    }
-    catch (const BadData&)
-    {
-    }
-    catch (const EUserCanceled&)
-    {
+    } catch (const BadData&) {
+    } catch (const EUserCanceled&) {
         throw;
-    }
-    catch (...)
-    {
+    } catch (...) {
     }
     return false;
 }

@@ -22,8 +22,7 @@ void TZipCipher::StepCipherKeys(uint8_t plainByte)
 
 void TZipCipher::DecipherBuffer(uint8_t* buffer, int64_t count)
 {
-    for (int64_t i = 0; i < count; ++i)
-    {
+    for (int64_t i = 0; i < count; ++i) {
         buffer[i] ^= CipherStreamByte();
         StepCipherKeys(buffer[i]);
     }

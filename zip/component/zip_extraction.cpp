@@ -25,8 +25,7 @@ bool LeavesTargetFolder(const std::string& path)
         (path.size() >= 2 && path[1] == ':'))
         return true;
     size_t start = 0;
-    while (start <= path.size())
-    {
+    while (start <= path.size()) {
         size_t end = path.find_first_of("\\/", start);
         if (end == std::string::npos)
             end = path.size();
@@ -75,12 +74,9 @@ int TZipExtractor::ExtractToStream(plat::TStream* stream, const std::string& nam
     // 2.
     toStream_ = true;
     outputStream_ = stream;
-    try
-    {
+    try {
         OpenArchive();
-    }
-    catch (...)
-    {
+    } catch (...) {
         toStream_ = false;
         outputStream_ = nullptr;
         throw;
@@ -89,12 +85,9 @@ int TZipExtractor::ExtractToStream(plat::TStream* stream, const std::string& nam
     filesList_.Add(name);
     // 3.
     int result;
-    try
-    {
+    try {
         result = RunSelected();
-    }
-    catch (...)
-    {
+    } catch (...) {
         toStream_ = false;
         outputStream_ = nullptr;
         CloseArchive();
@@ -132,8 +125,7 @@ int TZipExtractor::RunSelected()
         if (OnUnZipComplete)
             OnUnZipComplete(*this, extractedCount_);
     };
-    try
-    {
+    try {
         // 2.
         if (!toStream_ && !destDir_.empty() && !FolderIsThere(destDir_))
             MakeFolderPath(destDir_);
@@ -147,18 +139,15 @@ int TZipExtractor::RunSelected()
         // A pattern without wildcard characters fits exactly the text equal to it (the usual page request).
         std::vector<std::string> patterns;
         std::vector<bool> literal;
-        for (int k = 0; k < filesList_.Count(); ++k)
-        {
+        for (int k = 0; k < filesList_.Count(); ++k) {
             patterns.push_back(plat::LowerCase(filesList_[k]));
             literal.push_back(patterns.back().find_first_of("*?<") == std::string::npos);
         }
         std::string text;
-        for (int i = 0; i < EntryCount(); ++i)
-        {
+        for (int i = 0; i < EntryCount(); ++i) {
             TZipHeaderInfo& e = *sortedEntries_->Entry(i);
             e.Selected = DoAll;
-            if (!e.FileName().empty() || RecreateDirs)
-            {
+            if (!e.FileName().empty() || RecreateDirs) {
                 // Folder and name in lower case, built in one reused buffer: this runs for every entry of
                 // every page request.
                 text.assign(e.Directory()).append(e.FileName());
@@ -167,8 +156,7 @@ int TZipExtractor::RunSelected()
                         c = static_cast<char>(c + ('a' - 'A'));
                 for (size_t k = 0; k < patterns.size() && !e.Selected; ++k)
                     e.Selected = literal[k] ? text == patterns[k] : WildcardFits(patterns[k], text);
-            }
-            else
+            } else
                 e.Selected = false;
             if (e.Selected)
                 totalBytes_ += static_cast<uint32_t>(e.UncompressedSize);
@@ -181,17 +169,14 @@ int TZipExtractor::RunSelected()
             OnStartUnZipInfo(*this, selectedCount_, totalBytes_, stopNow);
         // 7.
         if (selectedCount_ > 0 && !stopNow)
-            for (int i = 0; i < EntryCount(); ++i)
-            {
+            for (int i = 0; i < EntryCount(); ++i) {
                 if (!DoAll && !sortedEntries_->Entry(i)->Selected)
                     continue;
                 ExtractOne(i);
                 while (retry_)
                     ExtractOne(i);
             }
-    }
-    catch (...)
-    {
+    } catch (...) {
         cleanup();
         throw;
     }
@@ -237,11 +222,9 @@ bool TZipExtractor::OverwriteWanted(int index, std::string& target)
 {
     if (OverwriteMode == Always || !plat::FileExists(target))
         return true;
-    switch (OverwriteMode)
-    {
+    switch (OverwriteMode) {
     case Prompt:
-        if (OnPromptForOverwrite)
-        {
+        if (OnPromptForOverwrite) {
             bool overwrite = false;
             OnPromptForOverwrite(*this, overwrite, index, target);
             return overwrite;
@@ -250,8 +233,7 @@ bool TZipExtractor::OverwriteWanted(int index, std::string& target)
         return plat::MessageBox(messageText_, "File Exists Alert", plat::MsgKind::Confirmation,
                                 plat::mbYes | plat::mbNo) == plat::mrYes;
     case ifNewer:
-    case ifOlder:
-    {
+    case ifOlder: {
         // DOS date-times order as the moments they stand for.
         const auto entryTime = static_cast<uint32_t>(workEntry_->DosDateTime);
         const auto fileTime = static_cast<uint32_t>(plat::FileAge(target));
@@ -266,33 +248,25 @@ std::unique_ptr<plat::TStream> TZipExtractor::CreateTarget(int index, std::strin
 {
     ended = true;
     bool retry = false;
-    if (!OverwriteWanted(index, target))
-    {
+    if (!OverwriteWanted(index, target)) {
         if (OnSkippingFile)
             OnSkippingFile(*this, srNoOverwrite, target, index, retry);
         DropFromTotals();
         return nullptr;
     }
-    for (int attempt = 0;; ++attempt)
-    {
-        try
-        {
+    for (int attempt = 0;; ++attempt) {
+        try {
             if (IsSymlink(target))
                 throw plat::EFCreateError(plat::FormatMessage(plat::msg::FCreateError, target));
             auto file = std::make_unique<TBufferedFileStream>(target, BufferSize, FlushFilesOnClose, plat::fmCreate);
             ended = false;
             return file;
-        }
-        catch (const plat::EFCreateError&)
-        {
-            if (ReplaceReadOnly && attempt == 0 && !IsSymlink(target))
-            {
+        } catch (const plat::EFCreateError&) {
+            if (ReplaceReadOnly && attempt == 0 && !IsSymlink(target)) {
                 SetReadOnly(target, false);
                 continue;
             }
-        }
-        catch (const plat::EStreamError&)
-        {
+        } catch (const plat::EStreamError&) {
         }
         if (OnSkippingFile)
             OnSkippingFile(*this, srCreateError, target, index, retry);
@@ -310,8 +284,7 @@ void TZipExtractor::ExtractOne(int index)
     const bool hasName = !e.FileName().empty();
 
     // 2. The local header.
-    if (hasName)
-    {
+    if (hasName) {
         if (spanMode_ != 0 && currentDisk_ != e.DiskNumberStart)
             LoadDisk(e.DiskNumberStart + 1);
         archiveStream_->Seek(e.LocalHeaderOffset, plat::soBeginning);
@@ -321,8 +294,7 @@ void TZipExtractor::ExtractOne(int index)
 
     // 3. and 4.
     std::string target = toStream_ ? std::string() : TargetFolderFor() + e.FileName();
-    if (!hasName)
-    {
+    if (!hasName) {
         if (!toStream_ && RecreateDirs && !LeavesTargetFolder(e.Directory()) && !FolderIsThere(TargetFolderFor()))
             MakeFolderPath(TargetFolderFor());
         ++extractedCount_;
@@ -331,8 +303,7 @@ void TZipExtractor::ExtractOne(int index)
 
     // Extraction to files never writes outside the target folder.
     bool skipRetry = false;
-    if (!toStream_ && LeavesTargetFolder(e.Directory() + e.FileName()))
-    {
+    if (!toStream_ && LeavesTargetFolder(e.Directory() + e.FileName())) {
         if (OnSkippingFile)
             OnSkippingFile(*this, srCreateError, e.Directory() + e.FileName(), index, skipRetry);
         DropFromTotals();
@@ -345,8 +316,7 @@ void TZipExtractor::ExtractOne(int index)
         OnStartUnZip(*this, index, target, skip);
     if (skip)
         return;
-    if (!toStream_)
-    {
+    if (!toStream_) {
         const std::string folder = plat::ExtractFilePath(target);
         if (!folder.empty() && !FolderIsThere(folder))
             MakeFolderPath(folder);
@@ -355,15 +325,13 @@ void TZipExtractor::ExtractOne(int index)
     // 6. The password.
     const bool encrypted = e.EncryptedFlag();
     if (encrypted)
-        for (;;)
-        {
+        for (;;) {
             if (ReadCipherHeader())
                 break;
             std::string newPassword = Password;
             if (OnBadPassword)
                 OnBadPassword(*this, index, newPassword);
-            if (OnBadPassword && newPassword != Password)
-            {
+            if (OnBadPassword && newPassword != Password) {
                 Password = newPassword;
                 archiveStream_->Seek(-EncryptionHeaderSize, plat::soCurrent);
                 e.CompressedSize += EncryptionHeaderSize;
@@ -380,8 +348,7 @@ void TZipExtractor::ExtractOne(int index)
     std::unique_ptr<plat::TStream> file;
     if (toStream_)
         target_ = outputStream_;
-    else
-    {
+    else {
         bool ended;
         file = CreateTarget(index, target, ended);
         if (ended)
@@ -398,20 +365,14 @@ void TZipExtractor::ExtractOne(int index)
     run_->Flags = e.GeneralFlags;
     run_->UncompressedSize = static_cast<uint32_t>(e.UncompressedSize);
     bool decoded = true;
-    try
-    {
-        if (!DecodeEntry(*run_, e.Method))
-        {
+    try {
+        if (!DecodeEntry(*run_, e.Method)) {
             messageText_ = "Unknown Compression Method";
             plat::MessageBox(messageText_, "Zip Error", plat::MsgKind::Error, plat::mbOK);
         }
-    }
-    catch (const EBiggerThanUncompressed&)
-    {
+    } catch (const EBiggerThanUncompressed&) {
         decoded = false;
-    }
-    catch (...)
-    {
+    } catch (...) {
         target_ = nullptr;
         file.reset();
         throw;
@@ -419,11 +380,9 @@ void TZipExtractor::ExtractOne(int index)
     target_ = nullptr;
 
     // 10. The file gets the entry's time and attributes.
-    if (file)
-    {
+    if (file) {
         file.reset();
-        if (decoded)
-        {
+        if (decoded) {
             plat::FileSetDate(target, static_cast<int32_t>(SaneDosDateTime(e.DosDateTime)));
             if (RetainAttributes && (e.ExternalAttributes & plat::faReadOnly))
                 SetReadOnly(target, true);
@@ -432,29 +391,24 @@ void TZipExtractor::ExtractOne(int index)
 
     // 11. The CRC check.
     runningCrc_ = ~runningCrc_;
-    if (runningCrc_ == e.Crc32)
-    {
+    if (runningCrc_ == e.Crc32) {
         if (OnEndUnZip)
             OnEndUnZip(*this, index, target);
         ++extractedCount_;
         return;
     }
-    if (encrypted)
-    {
+    if (encrypted) {
         std::string newPassword = Password;
-        if (OnBadPassword)
-        {
+        if (OnBadPassword) {
             OnBadPassword(*this, index, newPassword);
-            if (newPassword != Password)
-            {
+            if (newPassword != Password) {
                 Password = newPassword;
                 retry_ = true;
             }
         }
         if (!retry_ && OnSkippingFile)
             OnSkippingFile(*this, srBadPassword, e.Directory() + e.FileName(), index, skipRetry);
-    }
-    else if (OnBadCRC)
+    } else if (OnBadCRC)
         OnBadCRC(*this, static_cast<int32_t>(runningCrc_), static_cast<int32_t>(e.Crc32), index);
     if (!toStream_)
         plat::DeleteFile(target);
@@ -467,8 +421,7 @@ void TZipExtractor::ReadInput(uint8_t* buffer, int32_t count)
     if (DoProcessMessages)
         plat::ProcessMessages();
     int64_t got = archiveStream_->Read(buffer, count);
-    while (got < count)
-    {
+    while (got < count) {
         if (spanMode_ == 0 || !OnGetNextDisk)
             throw EFatalUnzipError(unzipmsg::PrematureEnd);
         // The data goes on at the start of the next disk.
@@ -478,8 +431,7 @@ void TZipExtractor::ReadInput(uint8_t* buffer, int32_t count)
             throw EFatalUnzipError(unzipmsg::PrematureEnd);
         got += more;
     }
-    if (workEntry_->EncryptedFlag() && run_->Method() != 0)
-    {
+    if (workEntry_->EncryptedFlag() && run_->Method() != 0) {
         if (OnDecrypt)
             OnDecrypt(*this, buffer, count, Password);
         else
@@ -504,8 +456,7 @@ void TZipExtractor::WriteOutput(uint8_t* data, int32_t count)
     // 6.
     if (OnFilePercentDone)
         OnFilePercentDone(*this, PercentOfWhole(workEntry_->UncompressedSize, static_cast<int32_t>(entryWritten_)));
-    if (OnTotalPercentDone)
-    {
+    if (OnTotalPercentDone) {
         doneBytes_ += count;
         OnTotalPercentDone(*this, static_cast<int>(PercentOfWhole64(totalBytes_, doneBytes_)));
     }

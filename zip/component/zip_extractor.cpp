@@ -12,6 +12,23 @@
 
 namespace zip {
 
+namespace {
+
+// Steps over n bytes; short steps read through the buffer, since a seek empties it.
+void SkipBytes(plat::TStream& stream, int64_t n)
+{
+    if (n <= 0)
+        return;
+    if (n > 4096) {
+        stream.Seek(n, plat::soCurrent);
+        return;
+    }
+    char scratch[4096];
+    stream.Read(scratch, n);
+}
+
+} // namespace
+
 TZipExtractor::TZipExtractor() : workEntry_(), endRecord_(std::make_unique<TEndCentral>())
 {
     workEntry_ = NewHeaderInfo();
@@ -164,8 +181,7 @@ void TZipExtractor::ApplySortMode(TZipSortMode mode)
 {
     sortedView_.reset();
     sortedEntries_ = entryList_.get();
-    if (mode != ByNone && entryList_)
-    {
+    if (mode != ByNone && entryList_) {
         sortedView_ = std::make_unique<TSortedZip>(drAccept);
         sortedView_->OwnsItems = false;
         sortedView_->SortMode = mode;
@@ -187,45 +203,36 @@ void TZipExtractor::ReadCentralDirectory()
     // 2. The end record, with the tests that tell a usable one.
     auto usable = [this] {
         return endRecord_->ThisDisk <= 999 && endRecord_->CentralDisk <= 999 &&
-               endRecord_->ThisDisk >= endRecord_->CentralDisk &&
-               static_cast<int32_t>(endRecord_->CentralOffset) >= 0;
+               endRecord_->ThisDisk >= endRecord_->CentralDisk && static_cast<int32_t>(endRecord_->CentralOffset) >= 0;
     };
     bool found = endRecord_->LocateAndLoad(*in) && usable();
 
     // 3. A separate copy of the directory.
     std::unique_ptr<TBufferedFileStream> copy;
-    if (!found)
-    {
+    if (!found) {
         const std::string copyName = plat::ChangeFileExt(zipName_, SeparateDirectoryExt);
-        if (plat::FileExists(copyName))
-        {
+        if (plat::FileExists(copyName)) {
             copy = std::make_unique<TBufferedFileStream>(copyName, BufferSize, false,
                                                          plat::fmOpenRead | plat::fmShareDenyWrite);
-            if (endRecord_->LocateAndLoad(*copy))
-            {
+            if (endRecord_->LocateAndLoad(*copy)) {
                 found = true;
                 in = copy.get();
-            }
-            else
+            } else
                 copy.reset();
         }
     }
 
     // 4. Where the central records are.
-    if (found)
-    {
+    if (found) {
         currentDisk_ = copy ? 0 : endRecord_->ThisDisk;
         // Sets on removable disks do not exist here: every set is one of numbered files.
         spanMode_ = endRecord_->ThisDisk > 0 ? 2 : 0;
-        if (endRecord_->TotalEntries > 0)
-        {
+        if (endRecord_->TotalEntries > 0) {
             if (!copy && spanMode_ != 0 && endRecord_->CentralDisk != currentDisk_)
                 in = &LoadDisk(endRecord_->CentralDisk + 1);
             in->Seek(copy ? 0 : endRecord_->CentralOffset, plat::soBeginning);
         }
-    }
-    else
-    {
+    } else {
         // 5. No usable end record.
         TIncompleteZipMode mode = IncompleteZipMode;
         if (OnInCompleteZip)
@@ -234,16 +241,14 @@ void TZipExtractor::ReadCentralDirectory()
             throw ENotAZipFile(unzipmsg::BadZipFile);
         if (mode != izAssumeBad)
             throw EIncompleteZip(unzipmsg::IncompleteZip);
-        if (!ScanLocalHeaders(*in))
-        {
+        if (!ScanLocalHeaders(*in)) {
             ClearArchive();
             throw EBadZipFile(unzipmsg::BadZipFile);
         }
     }
 
     // 6. The physical entry list.
-    if (!entryList_)
-    {
+    if (!entryList_) {
         entryList_ = std::make_unique<TSortedZip>(drError);
         entryList_->SortMode = ByNone;
         sortedEntries_ = entryList_.get();
@@ -260,60 +265,49 @@ void TZipExtractor::ReadCentralDirectory()
         ClearArchive();
         throw EBadZipFile(unzipmsg::BadZipFile);
     };
-    for (int i = 0; i < endRecord_->TotalEntries; ++i)
-    {
+    for (int i = 0; i < endRecord_->TotalEntries; ++i) {
         auto e = NewHeaderInfo();
         const auto& next = !salvaging_ && spanMode_ != 0 ? nextDisk : TZipHeaderInfo::TNextDiskEvent();
         bool loaded = e->LoadCentralRecord(in, next);
-        if (!loaded && lastExtra > 0)
-        {
+        if (!loaded && lastExtra > 0) {
             // The previous record's extra length was false: take it as 0 and read from there.
             lastRecord->CentralExtraLength = 0;
             in->Seek(-lastExtra, plat::soCurrent);
             loaded = e->LoadCentralRecord(in, next);
         }
         lastExtra = 0;
-        if (loaded && salvaging_)
-        {
+        if (loaded && salvaging_) {
             int32_t position;
-            if (entryList_->BinaryFind(e.get(), position))
-            {
+            if (entryList_->BinaryFind(e.get(), position)) {
                 TZipHeaderInfo* f = entryList_->Entry(position);
                 const uint32_t offset = f->LocalHeaderOffset;
                 f->Assign(*e);
                 f->LocalHeaderOffset = offset;
                 lastRecord = f;
-                in->Seek(e->CentralExtraLength + e->CommentLength, plat::soCurrent);
+                SkipBytes(*in, e->CentralExtraLength + e->CommentLength);
             }
             continue;
         }
-        if (loaded)
-        {
+        if (loaded) {
             TZipHeaderInfo* added = e.get();
-            try
-            {
+            try {
                 entryList_->Append(added);
                 e.release();
-            }
-            catch (const plat::EListError&)
-            {
+            } catch (const plat::EListError&) {
                 // Two records for one local header: the directory cannot be trusted.
                 if (!ScanLocalHeaders(*in))
                     fail();
                 i = -1;
                 continue;
             }
-            in->Seek(added->CentralExtraLength, plat::soCurrent);
-            if (multiDisk && added->CommentPresent())
-            {
+            SkipBytes(*in, added->CentralExtraLength);
+            if (multiDisk && added->CommentPresent()) {
                 std::string text(added->CommentLength, '\0');
                 if (in->Read(text.data(), added->CommentLength) == added->CommentLength)
                     added->StoreComment(text.c_str());
-            }
-            else
-                in->Seek(added->CommentLength, plat::soCurrent);
-            if (added->CentralExtraLength != 0)
-            {
+            } else
+                SkipBytes(*in, added->CommentLength);
+            if (added->CentralExtraLength != 0) {
                 lastExtra = added->CentralExtraLength;
                 lastRecord = added;
             }
@@ -327,8 +321,7 @@ void TZipExtractor::ReadCentralDirectory()
     }
 
     // 8. The archive comment of a set, read now while the right disk is at hand.
-    if (multiDisk && endRecord_->CommentPresent())
-    {
+    if (multiDisk && endRecord_->CommentPresent()) {
         if (!copy && currentDisk_ != endRecord_->ThisDisk)
             in = &LoadDisk(endRecord_->ThisDisk + 1);
         std::string text(endRecord_->CommentLength, '\0');
@@ -361,12 +354,10 @@ bool TZipExtractor::ScanLocalHeaders(plat::TStream& stream)
     int matched = 0;
     int sincePump = 0;
     uint8_t b;
-    for (;;)
-    {
+    for (;;) {
         if (stream.Read(&b, 1) != 1)
             return false;
-        if (b == sig[matched] || (matched = 0, b == sig[0]))
-        {
+        if (b == sig[matched] || (matched = 0, b == sig[0])) {
             if (++matched < 4)
                 continue;
             uint8_t version[2];
@@ -377,8 +368,7 @@ bool TZipExtractor::ScanLocalHeaders(plat::TStream& stream)
             matched = 0;
             continue;
         }
-        if (++sincePump >= 10240)
-        {
+        if (++sincePump >= 10240) {
             sincePump = 0;
             if (DoProcessMessages)
                 plat::ProcessMessages();
@@ -392,33 +382,27 @@ bool TZipExtractor::ScanLocalHeaders(plat::TStream& stream)
     sortedEntries_ = entryList_.get();
 
     // 5. Header after header, stepping over each entry's data.
-    for (;;)
-    {
+    for (;;) {
         const int64_t at = stream.Position();
         auto e = NewHeaderInfo();
         if (!e->LoadLocalRecord(stream))
             break;
         e->LocalHeaderOffset = static_cast<uint32_t>(at);
         TZipHeaderInfo* added = e.get();
-        try
-        {
+        try {
             entryList_->Append(added);
             e.release();
-        }
-        catch (const plat::EListError&)
-        {
+        } catch (const plat::EListError&) {
             stream.Seek(at, plat::soBeginning);
             break;
         }
         stream.Seek(added->LocalExtraLength + static_cast<int64_t>(static_cast<uint32_t>(added->CompressedSize)),
                     plat::soCurrent);
-        if (added->DescriptorFlag())
-        {
+        if (added->DescriptorFlag()) {
             // A data descriptor, written with or without its signature.
             uint8_t head[4];
             const int64_t here = stream.Position();
-            const bool signedDescriptor =
-                stream.Read(head, 4) == 4 && GetU32(head) == DataDescriptorSignature;
+            const bool signedDescriptor = stream.Read(head, 4) == 4 && GetU32(head) == DataDescriptorSignature;
             stream.Seek(here + (signedDescriptor ? SignedDataDescriptorSize : DataDescriptorSize), plat::soBeginning);
         }
     }
@@ -436,20 +420,16 @@ std::string TZipExtractor::ReadCommentAt(int64_t offset, int length, int64_t ski
     OpenArchive();
     const int64_t saved = archiveStream_->Position();
     std::string text;
-    try
-    {
+    try {
         archiveStream_->Seek(offset, plat::soBeginning);
-        if (skipRecord >= 0)
-        {
+        if (skipRecord >= 0) {
             uint8_t record[CentralHeaderSize];
             archiveStream_->ReadBuffer(record, CentralHeaderSize);
             archiveStream_->Seek(GetU16(record + 28) + GetU16(record + 30), plat::soCurrent);
         }
         text.resize(length);
         archiveStream_->ReadBuffer(text.data(), length);
-    }
-    catch (...)
-    {
+    } catch (...) {
         archiveStream_->Seek(saved, plat::soBeginning);
         if (spanMode_ == 0)
             CloseArchive();
@@ -519,8 +499,8 @@ TBufferedFileStream& TZipExtractor::LoadDisk(int n)
     // The original asked again for ever; a missing disk, or the disk already read, ends the request instead.
     if (fName.empty() || fName == zipName_ || !plat::FileExists(fName) || (verifyDiskLabels_ && !VolumeLabelMatches(n)))
         throw EUserCanceled(unzipmsg::CanceledNewDisk);
-    archiveStream_ = std::make_unique<TBufferedFileStream>(fName, BufferSize, false,
-                                                           plat::fmOpenRead | plat::fmShareDenyWrite);
+    archiveStream_ =
+        std::make_unique<TBufferedFileStream>(fName, BufferSize, false, plat::fmOpenRead | plat::fmShareDenyWrite);
     currentDisk_ = n - 1;
     archiveDate_ = plat::FileGetDate(archiveStream_->OsHandle());
     zipName_ = fName;
