@@ -23,14 +23,6 @@ struct Packed
     size_t size = 0;
 };
 
-uint32_t Le(const std::string& s, size_t at, int n)
-{
-    uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i)
-        v = v << 8 | static_cast<uint8_t>(s[at + i]);
-    return v;
-}
-
 // The first entry of one of the archives tools/legacy_zip.py writes (made once under the temporary folder).
 Packed FirstEntry(const std::string& archive)
 {
@@ -47,11 +39,18 @@ Packed FirstEntry(const std::string& archive)
     Packed p;
     if (z.size() < 30)
         return p;
-    p.flags = static_cast<uint16_t>(Le(z, 6, 2));
-    p.method = static_cast<int>(Le(z, 8, 2));
-    const size_t data = 30 + Le(z, 26, 2) + Le(z, 28, 2);
-    p.data = z.substr(data, Le(z, 18, 4));
-    p.size = Le(z, 22, 4);
+    // The local header: flags, method, sizes, name and extra lengths, all little-endian (as is this machine).
+    struct
+    {
+        uint16_t version, flags, method, time, date;
+        uint32_t crc, packed, size;
+        uint16_t nameLength, extraLength;
+    } __attribute__((packed)) h;
+    std::memcpy(&h, z.data() + 4, sizeof h);
+    p.flags = h.flags;
+    p.method = h.method;
+    p.data = z.substr(30 + h.nameLength + h.extraLength, h.packed);
+    p.size = h.size;
     return p;
 }
 
