@@ -1,5 +1,9 @@
 #include "zip/component/decoders.h"
 
+#include "zip/component/explode.h"
+#include "zip/component/unreduce.h"
+#include "zip/component/unshrink.h"
+
 #include <algorithm>
 
 namespace zip {
@@ -19,6 +23,18 @@ bool DecodeEntry(TDecodeRun& run, int method)
     switch (method) {
     case 0:
         CopyStoredData(run);
+        return true;
+    case 1:
+        DecodeShrink(run);
+        return true;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        DecodeReduce(run, method);
+        return true;
+    case 6:
+        DecodeImplode(run);
         return true;
     case 8:
         DecodeDeflate(run);
