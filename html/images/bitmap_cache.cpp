@@ -16,7 +16,8 @@ TStringBitmapList::~TStringBitmapList()
 int TStringBitmapList::AddObject(std::string key, void* object)
 {
     const int index = TStringList::AddObject(std::move(key), object);
-    if (object)
+    // A sorted list that ignores duplicates may answer with the line already there.
+    if (object && Objects(index) == object)
         ++static_cast<TBitmapItem*>(object)->Users;
     return index;
 }
@@ -24,7 +25,8 @@ int TStringBitmapList::AddObject(std::string key, void* object)
 int TStringBitmapList::AddItem(std::string key, std::unique_ptr<TBitmapItem>& item)
 {
     const int index = AddObject(std::move(key), item.get());
-    item.release();
+    if (Item(index) == item.get())
+        item.release();
     return index;
 }
 

@@ -37,7 +37,8 @@ public:
 
     // object must be a TBitmapItem (or nullptr); the list takes it over and counts one user.
     int AddObject(std::string key, void* object) override;
-    // On success the list takes item (it is left empty); when the add raises, item stays with the caller.
+    // The list takes item when it adds its line (item is left empty); when the add raises or the line was there
+    // already (sorted, duplicates ignored), item stays with the caller.
     int AddItem(std::string key, std::unique_ptr<TBitmapItem>& item);
     TBitmapItem* Item(int index) const { return static_cast<TBitmapItem*>(Objects(index)); }
 
