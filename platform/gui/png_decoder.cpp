@@ -31,6 +31,12 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count)
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
+// A broken file is an ordinary answer here: back to the decoding frame without a message.
+[[noreturn]] void QuietError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
 struct Decoded
 {
     int width = 0;
@@ -91,7 +97,8 @@ bool DecodeRows(png_structp png, png_infop info, MemoryInput* input, Decoded* ou
         png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
-    if (colorType & PNG_COLOR_MASK_ALPHA)
+    // Expanding a palette also turns tRNS into alpha, which goes again here.
+    if ((colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS))
         png_set_strip_alpha(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -118,7 +125,7 @@ std::unique_ptr<TBitmap> DecodePng(std::string_view data)
 {
     if (data.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(data.data()), 0, 8) != 0)
         return nullptr;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
     if (!png)
         return nullptr;
     png_infop info = png_create_info_struct(png);
