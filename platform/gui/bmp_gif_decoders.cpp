@@ -40,9 +40,20 @@ std::unique_ptr<TBitmap> DecodeBmp(std::string_view data)
     if (image.isNull())
         return nullptr;
     auto bitmap = std::make_unique<TBitmap>();
+    // The colour table as the file orders it (Qt's reader may reorder it): after the info header, 4 bytes
+    // (B, G, R, 0) an entry, or 3 in the old form; as many as the header counts, else all the bit count allows.
     std::vector<TPaletteEntry> palette;
-    for (QRgb c : image.colorTable())
-        palette.push_back({uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c)), 0});
+    if (bitCount >= 1 && bitCount <= 8) {
+        const size_t entrySize = infoSize == 12 ? 3 : 4;
+        size_t count = size_t(1) << bitCount;
+        if (infoSize >= 40 && data.size() >= 50) {
+            const size_t used = ReadLE16(data, 46) | (size_t(ReadLE16(data, 48)) << 16);
+            if (used > 0 && used < count)
+                count = used;
+        }
+        for (size_t i = 0, at = 14 + size_t(infoSize); i < count && at + 3 <= data.size(); ++i, at += entrySize)
+            palette.push_back({uint8_t(data[at + 2]), uint8_t(data[at + 1]), uint8_t(data[at]), 0});
+    }
     bitmap->Image() = image.convertToFormat(QImage::Format_RGB32);
     switch (bitCount) {
     case 1:

@@ -67,7 +67,7 @@ public:
     bool Animated() const { return frames_.size() > 1; }
     int FrameCount() const { return static_cast<int>(frames_.size()); }
     const TGifFrame& Frame(int index) const { return frames_.at(index); }
-    // 0 repeats for ever; -1 when the file sets no count.
+    // How often the animation runs again after the first time; -1 for ever (Qt's reader's count).
     int LoopCount() const { return loopCount_; }
 
     // A GIF read from data; nullptr when it has no readable frame.
