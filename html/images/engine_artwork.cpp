@@ -92,6 +92,7 @@ std::unique_ptr<plat::TBitmap> FromRows(const Rows16& rows, bool asMask)
 }
 
 // Cursors, 32 x 32, black with a white rim; rows shorter than 32 are padded with blanks.
+// clang-format off
 const std::vector<std::string> HandRows = {
     "     XX",
     "    XooX",
@@ -132,6 +133,7 @@ const std::vector<std::string> IBeamRows = {
     "   X",
     "XXX XXX",
 };
+// clang-format on
 
 std::vector<std::string> PanRows(bool up, bool down)
 {

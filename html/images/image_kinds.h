@@ -7,8 +7,7 @@
 
 namespace html {
 
-enum TImageKind : uint8_t
-{
+enum TImageKind : uint8_t {
     ikUnknown = 0,
     ikBmp = 1,
     ikGif87 = 2,

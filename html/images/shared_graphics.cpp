@@ -35,9 +35,9 @@ std::unique_ptr<plat::TPalette> ClonePalette(const plat::TPalette* palette)
 {
     if (ScreenDepth > 8 || !palette || palette->Entries.empty())
         return nullptr;
-    std::vector<plat::TPaletteEntry> entries(
-        palette->Entries.begin(),
-        palette->Entries.begin() + std::min<size_t>(palette->Entries.size(), plat::MaxPaletteEntries));
+    std::vector<plat::TPaletteEntry> entries(palette->Entries.begin(),
+                                             palette->Entries.begin() +
+                                                 std::min<size_t>(palette->Entries.size(), plat::MaxPaletteEntries));
     return plat::CreatePalette(std::move(entries));
 }
 

@@ -145,7 +145,8 @@ int GetDIBits(const TBitmap& bitmap, const std::vector<TPaletteEntry>* palette, 
                 break;
             }
             case 16: {
-                const uint16_t v = static_cast<uint16_t>(((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3));
+                const uint16_t v =
+                    static_cast<uint16_t>(((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3));
                 row[x * 2] = static_cast<uint8_t>(v & 0xFF);
                 row[x * 2 + 1] = static_cast<uint8_t>(v >> 8);
                 break;

@@ -34,7 +34,7 @@ struct Output
     int width = 0;
     int height = 0;
     bool grayscale = false;
-    int components = 0;             // 1 (grey or palette index) or 3
+    int components = 0;              // 1 (grey or palette index) or 3
     std::vector<unsigned char> rows; // width * components per row
     std::vector<TPaletteEntry> colormap;
 };
@@ -85,8 +85,7 @@ bool Run(std::string_view data, bool headerOnly, bool eightBit, const std::vecto
     out->components = static_cast<int>(cinfo.output_components);
     if (cinfo.quantize_colors && cinfo.colormap) {
         for (int i = 0; i < cinfo.actual_number_of_colors; ++i)
-            out->colormap.push_back(
-                {cinfo.colormap[0][i], cinfo.colormap[1][i], cinfo.colormap[2][i], 0});
+            out->colormap.push_back({cinfo.colormap[0][i], cinfo.colormap[1][i], cinfo.colormap[2][i], 0});
     }
     const size_t rowBytes = size_t(cinfo.output_width) * out->components;
     out->rows.resize(rowBytes * cinfo.output_height);

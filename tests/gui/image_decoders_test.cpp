@@ -34,7 +34,8 @@ TColor C(const Rgb& c)
 std::string PngRaw(int width, int height, int bitDepth, int colorType, const std::string& rows,
                    const std::vector<std::string>& before = {})
 {
-    std::vector<std::string> chunks = {testing_support::PngChunk("IHDR", testing_support::PngIhdr(width, height, bitDepth, colorType))};
+    std::vector<std::string> chunks = {
+        testing_support::PngChunk("IHDR", testing_support::PngIhdr(width, height, bitDepth, colorType))};
     chunks.insert(chunks.end(), before.begin(), before.end());
     chunks.push_back(testing_support::PngChunk("IDAT", testing_support::ZlibStored(rows)));
     chunks.push_back(testing_support::PngChunk("IEND", ""));

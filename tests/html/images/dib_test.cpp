@@ -29,8 +29,8 @@ TEST(Dib, HeaderPerPixelFormat)
         int infoSize;
     };
     const std::vector<Case> cases = {
-        {plat::pf1bit, 1, 48},     {plat::pf4bit, 4, 104},  {plat::pf8bit, 8, 1064}, {plat::pf15bit, 24, 40},
-        {plat::pf24bit, 24, 40},   {plat::pf32bit, 24, 40}, {plat::pfDevice, 24, 40},
+        {plat::pf1bit, 1, 48},   {plat::pf4bit, 4, 104},  {plat::pf8bit, 8, 1064},  {plat::pf15bit, 24, 40},
+        {plat::pf24bit, 24, 40}, {plat::pf32bit, 24, 40}, {plat::pfDevice, 24, 40},
     };
     for (const Case& c : cases) {
         plat::TBitmap bitmap(5, 3);

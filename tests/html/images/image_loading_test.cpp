@@ -144,8 +144,7 @@ TEST_F(ImageLoading, LowerLeftColourMakesTheMask)
 TEST_F(ImageLoading, PngColourKeyBecomesTransparencyKind3WithItsMask)
 {
     // Entry 2 (blue) is the transparent one, whatever its place in the palette.
-    const std::string palettePng =
-        testing_support::PngPalette(4, 3, QuadPalette, QuadIndices(), {255, 255, 0});
+    const std::string palettePng = testing_support::PngPalette(4, 3, QuadPalette, QuadIndices(), {255, 255, 0});
     const Rgb key = Green;
     const std::string truecolourPng = testing_support::PngRgb(4, 3, QuadPixels(), &key);
     struct Case
@@ -216,8 +215,8 @@ TEST_F(ImageLoading, On24BitsFewColoursAreRebuiltAndTrueColourStays)
         plat::TPixelFormat format;
         bool rebuilt;
     };
-    const std::vector<Case> cases = {{"1 bit", plat::pf1bit, true},   {"4 bits", plat::pf4bit, true},
-                                     {"8 bits", plat::pf8bit, true},  {"device", plat::pfDevice, true},
+    const std::vector<Case> cases = {{"1 bit", plat::pf1bit, true},     {"4 bits", plat::pf4bit, true},
+                                     {"8 bits", plat::pf8bit, true},    {"device", plat::pfDevice, true},
                                      {"15 bits", plat::pf15bit, false}, {"24 bits", plat::pf24bit, false},
                                      {"32 bits", plat::pf32bit, false}};
     for (const Case& c : cases) {
@@ -269,8 +268,9 @@ TEST(ImageLoadingOnPaletteScreens, PicturesTakeTheScreensColours)
         std::vector<Rgb> ramp;
         for (int i = 0; i < 64; ++i)
             ramp.push_back({uint8_t(i * 4), uint8_t(255 - i * 4), uint8_t(i * 2)});
-        for (const std::string& bytes : {testing_support::PngRgb(8, 8, ramp), testing_support::Jpeg(16, 8, Yellow, Blue),
-                                         testing_support::BmpIndexed(4, 3, 4, QuadPalette, QuadIndices())}) {
+        for (const std::string& bytes :
+             {testing_support::PngRgb(8, 8, ramp), testing_support::Jpeg(16, 8, Yellow, Blue),
+              testing_support::BmpIndexed(4, 3, 4, QuadPalette, QuadIndices())}) {
             Loaded l = Load(bytes);
             ASSERT_TRUE(l.bitmap) << c.screenBits;
             for (int y = 0; y < l.bitmap->Height(); ++y)

@@ -20,7 +20,8 @@ class SharedGraphicsScope
 public:
     explicit SharedGraphicsScope(int screenBits)
     {
-        plat::TCanvas screen(std::make_unique<ScreenOfDepth>(screenBits), std::make_shared<plat::TFixedAdvanceProvider>());
+        plat::TCanvas screen(std::make_unique<ScreenOfDepth>(screenBits),
+                             std::make_shared<plat::TFixedAdvanceProvider>());
         html::InitSharedGraphics(screen);
     }
     ~SharedGraphicsScope()

@@ -19,7 +19,7 @@ TEST(SharedGraphics, ScreenDepthClassAndPalettePerScreen)
         int depth;
         bool palette;
     };
-    const std::vector<Case> cases = {{1, 4, false}, {4, 4, false}, {5, 8, true}, {8, 8, true},
+    const std::vector<Case> cases = {{1, 4, false},   {4, 4, false},   {5, 8, true},   {8, 8, true},
                                      {16, 24, false}, {24, 24, false}, {32, 24, false}};
     for (const Case& c : cases) {
         SharedGraphicsScope scope(c.bits);
@@ -49,11 +49,11 @@ TEST(SharedGraphics, SharedPaletteLayout)
         std::tuple<int, int, int> colour;
     };
     const std::vector<Case> cases = {
-        {0, {0, 0, 0}},           {7, {192, 192, 192}},     {9, {166, 202, 240}},  // static colours
-        {10, {55, 55, 55}},       {11, {115, 55, 55}},      {15, {255, 55, 55}},   // red fastest
-        {16, {55, 115, 55}},      {46, {55, 55, 115}},      {224, {235, 255, 255}}, // blue slowest, no white
-        {225, {135, 135, 135}},   {230, {160, 160, 160}},   {231, {170, 170, 170}}, // greys skip 165
-        {245, {250, 250, 250}},   {246, {255, 251, 240}},   {255, {255, 255, 255}},
+        {0, {0, 0, 0}},         {7, {192, 192, 192}},   {9, {166, 202, 240}},   // static colours
+        {10, {55, 55, 55}},     {11, {115, 55, 55}},    {15, {255, 55, 55}},    // red fastest
+        {16, {55, 115, 55}},    {46, {55, 55, 115}},    {224, {235, 255, 255}}, // blue slowest, no white
+        {225, {135, 135, 135}}, {230, {160, 160, 160}}, {231, {170, 170, 170}}, // greys skip 165
+        {245, {250, 250, 250}}, {246, {255, 251, 240}}, {255, {255, 255, 255}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(rgb(c.index), c.colour) << c.index;
