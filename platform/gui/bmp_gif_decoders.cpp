@@ -1,6 +1,8 @@
 // BMP and GIF through Qt's readers.
 #include "platform/gui/image_decoders.h"
 
+#include "platform/gui/dib_bits.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -55,26 +57,7 @@ std::unique_ptr<TBitmap> DecodeBmp(std::string_view data)
             palette.push_back({uint8_t(data[at + 2]), uint8_t(data[at + 1]), uint8_t(data[at]), 0});
     }
     bitmap->Image() = image.convertToFormat(QImage::Format_RGB32);
-    switch (bitCount) {
-    case 1:
-        bitmap->SetPixelFormat(pf1bit);
-        break;
-    case 4:
-        bitmap->SetPixelFormat(pf4bit);
-        break;
-    case 8:
-        bitmap->SetPixelFormat(pf8bit);
-        break;
-    case 16:
-        bitmap->SetPixelFormat(pf15bit);
-        break;
-    case 32:
-        bitmap->SetPixelFormat(pf32bit);
-        break;
-    default:
-        bitmap->SetPixelFormat(pf24bit);
-        break;
-    }
+    bitmap->SetPixelFormat(FormatOfBitCount(bitCount));
     if (bitCount <= 8)
         bitmap->SetPalette(std::move(palette));
     return bitmap;

@@ -7,9 +7,7 @@
 
 namespace plat {
 
-namespace {
-
-int BitsOfFormat(TPixelFormat format)
+int BitCountOfFormat(TPixelFormat format)
 {
     switch (format) {
     case pf1bit:
@@ -28,7 +26,7 @@ int BitsOfFormat(TPixelFormat format)
     }
 }
 
-TPixelFormat FormatOfBits(int bits)
+TPixelFormat FormatOfBitCount(int bits)
 {
     switch (bits) {
     case 1:
@@ -45,6 +43,8 @@ TPixelFormat FormatOfBits(int bits)
         return pf24bit;
     }
 }
+
+namespace {
 
 bool ReadableHeader(const BITMAPINFOHEADER& h)
 {
@@ -104,7 +104,7 @@ bool GetObjectBitmap(const TBitmap& bitmap, BITMAP& info)
     info.bmWidth = bitmap.Width();
     info.bmHeight = bitmap.Height();
     info.bmPlanes = 1;
-    info.bmBitsPixel = BitsOfFormat(bitmap.PixelFormat());
+    info.bmBitsPixel = BitCountOfFormat(bitmap.PixelFormat());
     info.bmWidthBytes = DibRowBytes(info.bmWidth, info.bmBitsPixel);
     return true;
 }
@@ -207,7 +207,7 @@ std::unique_ptr<TBitmap> DibToBitmap(const BITMAPINFOHEADER& header, const RGBQU
             }
         }
     }
-    bitmap->SetPixelFormat(FormatOfBits(count));
+    bitmap->SetPixelFormat(FormatOfBitCount(count));
     if (count <= 8)
         bitmap->SetPalette(std::move(table));
     return bitmap;

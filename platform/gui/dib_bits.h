@@ -67,6 +67,11 @@ std::unique_ptr<TBitmap> DibToBitmap(const BITMAPINFOHEADER& header, const RGBQU
 int StretchDIBits(TCanvas& dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void* bits,
                   const BITMAPINFOHEADER& header, const RGBQUAD* colors, unsigned rop);
 
+// The bit count a format reads out with (a device bitmap: the screen's 24), and the format of a DIB's bit count
+// (16 bits as 5-5-5).
+int BitCountOfFormat(TPixelFormat format);
+TPixelFormat FormatOfBitCount(int bits);
+
 // Bytes of one DIB row of width pixels at bitCount bits: padded to whole 32-bit words.
 inline int DibRowBytes(int width, int bitCount)
 {
