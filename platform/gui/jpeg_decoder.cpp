@@ -27,7 +27,7 @@ void ExitByJump(j_common_ptr cinfo)
 void Silent(j_common_ptr) {}
 
 // Largest picture we decode: keeps a hostile header from asking for gigabytes.
-constexpr uint64_t MaxPixels = uint64_t(1) << 28;
+constexpr uint64_t MaxPixels = uint64_t(1) << 26;
 
 struct Output
 {
