@@ -1,7 +1,7 @@
 #include "html/support/sel_text.h"
 
 #include "platform/core/codepage.h"
-#include "platform/gui/clipboard_text.h"
+#include "platform/core/hooks.h"
 
 namespace html {
 

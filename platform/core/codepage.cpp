@@ -394,19 +394,27 @@ int CharsetToCodePage(int charset)
     }
 }
 
+namespace {
+const TCodePage& AnsiPage()
+{
+    static const TCodePage& page = GetCodePage(AnsiCodePage);
+    return page;
+}
+} // namespace
+
 std::string AnsiUpperCase(std::string_view s)
 {
-    return GetCodePage(AnsiCodePage).UpperCase(s);
+    return AnsiPage().UpperCase(s);
 }
 
 std::string AnsiLowerCase(std::string_view s)
 {
-    return GetCodePage(AnsiCodePage).LowerCase(s);
+    return AnsiPage().LowerCase(s);
 }
 
 int AnsiCompareText(std::string_view a, std::string_view b)
 {
-    return GetCodePage(AnsiCodePage).CompareText(a, b);
+    return AnsiPage().CompareText(a, b);
 }
 
 bool AnsiSameText(std::string_view a, std::string_view b)

@@ -1,5 +1,7 @@
 #include "platform/core/hooks.h"
 
+#include "platform/core/codepage.h"
+
 namespace plat {
 
 Hooks& CurrentHooks()
@@ -11,6 +13,12 @@ Hooks& CurrentHooks()
 void ProcessMessages()
 {
     if (auto& f = CurrentHooks().processMessages)
+        f();
+}
+
+void ProcessMessagesWithInput()
+{
+    if (auto& f = CurrentHooks().processMessagesWithInput)
         f();
 }
 
@@ -33,11 +41,39 @@ void ShowErrorBox(const std::string& message)
         f(message);
 }
 
+void SetClipboardUnicode(const std::u32string& text)
+{
+    if (auto& f = CurrentHooks().setClipboardUnicode)
+        f(text);
+}
+
+std::u32string ClipboardUnicode()
+{
+    if (auto& f = CurrentHooks().clipboardUnicode)
+        return f();
+    return {};
+}
+
+void SetClipboardText(const std::string& text)
+{
+    SetClipboardUnicode(GetCodePage(AnsiCodePage).Decode(text));
+}
+
+std::string ClipboardText()
+{
+    return GetCodePage(AnsiCodePage).Encode(ClipboardUnicode());
+}
+
 HookRecorder::HookRecorder() : saved_(CurrentHooks())
 {
     Hooks& h = CurrentHooks();
     h.processMessages = [this] {
         ++pumps;
+        if (onPump)
+            onPump();
+    };
+    h.processMessagesWithInput = [this] {
+        ++inputPumps;
         if (onPump)
             onPump();
     };
@@ -47,6 +83,11 @@ HookRecorder::HookRecorder() : saved_(CurrentHooks())
         return answer;
     };
     h.errorBox = [this](const std::string& message) { errors.push_back(message); };
+    h.setClipboardUnicode = [this](const std::u32string& text) {
+        clipboardTexts.push_back(text);
+        clipboard = GetCodePage(AnsiCodePage).Encode(text);
+    };
+    h.clipboardUnicode = [this] { return GetCodePage(AnsiCodePage).Decode(clipboard); };
 }
 
 HookRecorder::~HookRecorder()

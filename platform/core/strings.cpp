@@ -170,8 +170,9 @@ int CompareText(std::string_view a, std::string_view b)
 {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        int ca = static_cast<unsigned char>(LowerAscii(a[i]));
-        int cb = static_cast<unsigned char>(LowerAscii(b[i]));
+        // Folded to upper case, as the class library does: "_" sorts after the letters.
+        int ca = static_cast<unsigned char>(UpCase(a[i]));
+        int cb = static_cast<unsigned char>(UpCase(b[i]));
         if (ca != cb)
             return ca - cb;
     }

@@ -1,8 +1,10 @@
 #include "platform/gui/application.h"
 
 #include "platform/core/hooks.h"
+#include "platform/gui/ansi_text.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,12 +18,6 @@ void PrepareApplication()
 }
 
 namespace {
-
-QString FromAnsi(const std::string& s)
-{
-    // Our texts are windows-1252; Latin-1 covers the German letters they use.
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 int QtMessageBox(const std::string& text, const std::string& caption, MsgKind kind, unsigned buttons)
 {
@@ -72,9 +68,14 @@ void InstallQtHooks()
 {
     Hooks& h = CurrentHooks();
     h.processMessages = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    h.processMessagesWithInput = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
     h.beep = [] { QApplication::beep(); };
     h.messageBox = QtMessageBox;
     h.errorBox = [](const std::string& message) { QtMessageBox(message, "Fehler", MsgKind::Error, mbOK); };
+    h.setClipboardUnicode = [](const std::u32string& text) {
+        QGuiApplication::clipboard()->setText(QString::fromStdU32String(text));
+    };
+    h.clipboardUnicode = [] { return QGuiApplication::clipboard()->text().toStdU32String(); };
 }
 
 } // namespace plat

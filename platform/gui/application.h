@@ -7,7 +7,8 @@ namespace plat {
 // Sets the attributes that must be set before the QApplication exists (fixed 96 dpi, no high-dpi scaling).
 void PrepareApplication();
 
-// Points the message-pump, beep, message-box and error-box hooks at Qt.
+// Points the message-pump, beep, message-box, error-box and clipboard hooks at Qt. Message boxes carry German
+// button texts ("&Ja", "&Nein", "OK", "Abbrechen").
 void InstallQtHooks();
 
 } // namespace plat

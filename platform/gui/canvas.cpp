@@ -568,11 +568,10 @@ bool GetTextExtentPoint32(TCanvas& dc, std::string_view text, TSize& size)
 
 bool GetTextExtentExPoint(TCanvas& dc, std::string_view text, int maxExtent, int* fit, int* dx, TSize& size)
 {
-    std::vector<int> local;
     int* pos = dx;
     if (!pos && fit) {
-        local.resize(text.size());
-        pos = local.data();
+        dc.measureScratch_.resize(text.size());
+        pos = dc.measureScratch_.data();
     }
     size.cx = dc.MeasureBytes(text, pos);
     size.cy = dc.Realized().Metrics().tmHeight;

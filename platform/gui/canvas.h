@@ -40,6 +40,15 @@ enum TPenMode { pmCopy, pmXor, pmNot, pmNotXor };
 class TBrush
 {
 public:
+    TBrush() = default;
+    // A copy stands alone: changing it does not touch the canvas the original belongs to.
+    TBrush(const TBrush& other) : color_(other.color_), style_(other.style_) {}
+    TBrush& operator=(const TBrush& other)
+    {
+        Assign(other);
+        return *this;
+    }
+
     TColor Color() const { return color_; }
     void SetColor(TColor color);
     TBrushStyle Style() const { return style_; }
@@ -172,6 +181,7 @@ private:
     friend TColor SetBkColor(TCanvas&, TColor);
     friend void SetTextJustification(TCanvas&, int, int);
     friend bool ExtTextOut(TCanvas&, int, int, int, const TRect*, std::string_view, const int*);
+    friend bool GetTextExtentExPoint(TCanvas&, std::string_view, int, int*, int*, TSize&);
     friend int SelectClipRgn(TCanvas&, const TRegion*);
     friend int IntersectClipRect(TCanvas&, int, int, int, int);
     friend int ExcludeClipRect(TCanvas&, int, int, int, int);
@@ -205,7 +215,8 @@ private:
     std::shared_ptr<const TRealizedFont> realized_;
     uint64_t realizedVersion_ = ~uint64_t(0);
     uint64_t realizedGeneration_ = 0;
-    std::vector<int> scratch_;
+    std::vector<int> scratch_;        // byte positions of the text being drawn
+    std::vector<int> measureScratch_; // byte positions of a fit count
 };
 
 // GDI calls on the canvas (the canvas stands in for the device context).

@@ -103,6 +103,7 @@ TEST(Strings, CaseAndComparison)
     EXPECT_EQ(CompareText("Index.HTM", "index.htm"), 0);
     EXPECT_LT(CompareText("abc", "abd"), 0);
     EXPECT_LT(CompareText("ab", "abc"), 0);
+    EXPECT_GT(CompareText("_x", "ax"), 0); // letters fold to upper case before comparing
     EXPECT_GT(CompareStr("\x80", "a"), 0); // bytes compare unsigned
     EXPECT_LT(CompareStr("B", "a"), 0);
     EXPECT_TRUE(SameText("FORUM", "forum"));

@@ -351,3 +351,29 @@ TEST(CanvasPixels, BitmapResizeKeepsOldPixelsAndNewOnesAreWhite)
     EXPECT_TRUE(bitmap.Empty());
     bitmap.Canvas().FillRect({0, 0, 5, 5}); // nothing to draw on, and no harm
 }
+
+TEST(CanvasPixels, ThinPenStylesFollowTheirDashPatterns)
+{
+    struct Case
+    {
+        TPenStyle style;
+        const char* pattern; // first 24 pixels of a horizontal line: x drawn, . left
+    };
+    const std::vector<Case> cases = {
+        {psSolid, "xxxxxxxxxxxxxxxxxxxxxxxx"},       {psDot, "xxx...xxx...xxx...xxx..."},
+        {psDash, "xxxxxxxxxxxxxxxxxx......"},        {psDashDot, "xxxxxxxxx......xxx......"},
+        {psDashDotDot, "xxxxxxxxx...xxx...xxx..."},  {psClear, "........................"},
+        {psInsideFrame, "xxxxxxxxxxxxxxxxxxxxxxxx"},
+    };
+    for (const auto& c : cases) {
+        Surface s(30, 3);
+        s.canvas->Pen().SetStyle(c.style);
+        s.canvas->MoveTo(0, 1);
+        s.canvas->LineTo(30, 1);
+        std::string seen;
+        for (int x = 0; x < 24; ++x)
+            seen += s.At(x, 1) == clBlack ? 'x' : '.';
+        EXPECT_EQ(seen, c.pattern) << c.style;
+        EXPECT_EQ(s.canvas->PenPos(), (TPoint{30, 1}));
+    }
+}

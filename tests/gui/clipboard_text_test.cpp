@@ -1,22 +1,41 @@
-#include "platform/gui/clipboard_text.h"
+#include "platform/core/hooks.h"
+#include "platform/gui/application.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-TEST(ClipboardUnicode, ReachesTheSystemClipboardWithoutARecorder)
+namespace {
+
+// Qt's hooks for one test; the ones before come back afterwards.
+struct QtHooksScope
 {
-    plat::SetClipboardUnicode(U"Gr\u00FC\u00DFe\r\n\u20AC");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdU32String(U"Gr\u00FC\u00DFe\r\n\u20AC"));
+    QtHooksScope() : saved(plat::CurrentHooks()) { plat::InstallQtHooks(); }
+    ~QtHooksScope() { plat::CurrentHooks() = saved; }
+    plat::Hooks saved;
+};
+
+} // namespace
+
+TEST(ClipboardUnicode, ReachesTheSystemClipboardThroughQtsHooks)
+{
+    QtHooksScope qt;
+    plat::SetClipboardUnicode(U"Gr\u00FC\u00DFe\r\n\u20AC \u4E9C");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdU32String(U"Gr\u00FC\u00DFe\r\n\u20AC \u4E9C"));
+    EXPECT_EQ(plat::ClipboardUnicode(), U"Gr\u00FC\u00DFe\r\n\u20AC \u4E9C");
+    EXPECT_EQ(plat::ClipboardText(), "Gr\xFC\xDF" "e\r\n\x80 ?"); // outside 1252: '?'
 }
 
 TEST(ClipboardUnicode, RecorderTakesThePlaceOfTheClipboardAndGivesItBack)
 {
+    QtHooksScope qt;
     plat::SetClipboardUnicode(U"before");
     {
-        plat::ClipboardRecorder rec;
+        plat::HookRecorder rec;
         plat::SetClipboardUnicode(U"recorded");
-        EXPECT_EQ(rec.texts, std::vector<std::u32string>{U"recorded"});
+        plat::SetClipboardText("\x80uro");
+        EXPECT_EQ(rec.clipboardTexts, (std::vector<std::u32string>{U"recorded", U"\u20ACuro"}));
+        EXPECT_EQ(rec.clipboard, "\x80uro");
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("before"));
     }
     plat::SetClipboardUnicode(U"after");

@@ -27,6 +27,13 @@ std::vector<FontCase> LiberationCases()
     return cases;
 }
 
+void SelectFont(TCanvas& canvas, const FontCase& c)
+{
+    canvas.Font().SetName(c.name);
+    canvas.Font().SetStyle(c.style);
+    canvas.Font().SetSize(c.points);
+}
+
 std::string Describe(const FontCase& c)
 {
     return std::string(c.name) + " style " + std::to_string(c.style) + " " + std::to_string(c.points) + "pt";
@@ -43,6 +50,15 @@ struct ImageCanvas
     }
 };
 
+// 12-point Arial in black on a clear brush.
+TCanvas& PlainBlackText(ImageCanvas& ic, TFontStyles style)
+{
+    SelectFont(*ic.canvas, {"Arial", style, 12});
+    ic.canvas->Font().SetColor(clBlack);
+    ic.canvas->Brush().SetStyle(bsClear);
+    return *ic.canvas;
+}
+
 const std::string Sample = "The quick brown fox, jumps over: the lazy dog 0123456789 \xE4\xF6\xFC\xDF \x80";
 
 } // namespace
@@ -52,9 +68,7 @@ TEST(QtText, ExtentOfAStringIsTheSumOverAnySplit)
     ImageCanvas ic;
     for (const auto& c : LiberationCases()) {
         TCanvas& canvas = *ic.canvas;
-        canvas.Font().SetName(c.name);
-        canvas.Font().SetStyle(c.style);
-        canvas.Font().SetSize(c.points);
+        SelectFont(canvas, c);
         const int whole = canvas.TextWidth(Sample);
         EXPECT_GT(whole, static_cast<int>(Sample.size())) << Describe(c);
         for (size_t split = 0; split <= Sample.size(); ++split) {
@@ -79,9 +93,7 @@ TEST(QtText, UpdateCpAdvancesByExactlyTheExtentAndJustificationIsCounted)
     ImageCanvas ic;
     for (const auto& c : LiberationCases()) {
         TCanvas& canvas = *ic.canvas;
-        canvas.Font().SetName(c.name);
-        canvas.Font().SetStyle(c.style);
-        canvas.Font().SetSize(c.points);
+        SelectFont(canvas, c);
         SetTextAlign(canvas, TA_BASELINE | TA_UPDATECP);
         for (int extra : {0, 7, 13}) {
             SetTextJustification(canvas, extra, 3);
@@ -105,9 +117,7 @@ TEST(QtText, MetricsAreReportedAsGdiDoes)
     ImageCanvas ic;
     for (const auto& c : LiberationCases()) {
         TCanvas& canvas = *ic.canvas;
-        canvas.Font().SetName(c.name);
-        canvas.Font().SetStyle(c.style);
-        canvas.Font().SetSize(c.points);
+        SelectFont(canvas, c);
         TTextMetric tm;
         GetTextMetrics(canvas, tm);
         const int px = PointsToPixels(c.points);
@@ -194,11 +204,7 @@ TEST(QtText, FitCountNeverSplitsADoubleBytePair)
 TEST(QtText, PaintedInkStaysInsideTheMeasuredBox)
 {
     ImageCanvas ic(300, 40);
-    TCanvas& canvas = *ic.canvas;
-    canvas.Font().SetName("Arial");
-    canvas.Font().SetSize(12);
-    canvas.Font().SetColor(clBlack);
-    canvas.Brush().SetStyle(bsClear);
+    TCanvas& canvas = PlainBlackText(ic, 0);
     const std::string left = "Hello ", right = "World";
     SetTextAlign(canvas, TA_BASELINE | TA_UPDATECP);
     MoveToEx(canvas, 10, 25, nullptr);
@@ -234,12 +240,7 @@ TEST(QtText, PaintedInkStaysInsideTheMeasuredBox)
 TEST(QtText, UnderlineSpansTheWholeExtent)
 {
     ImageCanvas ic(200, 40);
-    TCanvas& canvas = *ic.canvas;
-    canvas.Font().SetName("Arial");
-    canvas.Font().SetSize(12);
-    canvas.Font().SetStyle(fsUnderline);
-    canvas.Font().SetColor(clBlack);
-    canvas.Brush().SetStyle(bsClear);
+    TCanvas& canvas = PlainBlackText(ic, fsUnderline);
     SetTextAlign(canvas, TA_BASELINE);
     TextOut(canvas, 20, 25, "a b");
     const int width = canvas.TextWidth("a b");
@@ -252,4 +253,29 @@ TEST(QtText, UnderlineSpansTheWholeExtent)
         found = full && qRed(ic.image.pixel(20 + width, y)) > 128;
     }
     EXPECT_TRUE(found);
+}
+
+TEST(QtText, PointSizesBecomePixelSizesOfTheQtFont)
+{
+    struct Case
+    {
+        int points, pixels;
+    };
+    for (const Case& c : std::vector<Case>{{8, 11}, {10, 13}, {12, 16}}) {
+        for (const char* name : {"Times New Roman", "Arial", "Courier New"}) {
+            TFont font;
+            font.SetName(name);
+            font.SetSize(c.points);
+            EXPECT_EQ(QFontInfo(MakeQFont(font)).pixelSize(), c.pixels) << name << " " << c.points;
+            TTextMetric tm = QtAdvanceProvider()->Realize(font)->Metrics();
+            EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, c.pixels) << name << " " << c.points;
+        }
+    }
+    // A positive height asks for the cell: the largest em whose ascent plus descent fits.
+    TFont cell;
+    cell.SetName("Arial");
+    cell.SetHeight(20);
+    const TTextMetric tm = QtAdvanceProvider()->Realize(cell)->Metrics();
+    EXPECT_LE(tm.tmHeight, 20);
+    EXPECT_GE(tm.tmHeight, 18);
 }

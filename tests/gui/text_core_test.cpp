@@ -299,3 +299,39 @@ TEST(TextCore, SetTextColorHoldsUntilTheFontChanges)
     EXPECT_EQ(calls[1].Color, clBlue);
     EXPECT_EQ(calls[2].Color, clLime);
 }
+
+TEST(TextCore, ACopiedBrushLeavesTheCanvasAlone)
+{
+    TRecordingCanvas canvas(Widths());
+    TBrush copy = canvas.Brush();
+    copy.SetStyle(bsClear);
+    EXPECT_EQ(canvas.BkMode(), OPAQUE);
+    canvas.SetBrush(copy); // assigning into the canvas's brush does reach it
+    EXPECT_EQ(canvas.BkMode(), TRANSPARENT);
+}
+
+TEST(TextCore, TextRectClipsAndFillsUnlessTheBrushIsClear)
+{
+    struct Case
+    {
+        TBrushStyle style;
+        size_t calls; // the box fill, the cell fill, the text
+    };
+    for (const Case& c : std::vector<Case>{{bsSolid, 3}, {bsClear, 1}}) {
+        TRecordingCanvas canvas(Widths());
+        canvas.Brush().SetColor(clSilver);
+        canvas.Brush().SetStyle(c.style);
+        const TRect box{5, 5, 20, 15};
+        canvas.TextRect(box, 5, 5, "mmmm");
+        const auto& calls = canvas.Calls();
+        ASSERT_EQ(calls.size(), c.calls) << c.style;
+        if (c.style == bsSolid) {
+            EXPECT_EQ(calls[0].Rect, box);
+            EXPECT_EQ(calls[0].Color, clSilver);
+        }
+        EXPECT_EQ(calls.back().Kind, TDrawKind::Text);
+        EXPECT_TRUE(calls.back().Clipped);
+        EXPECT_EQ(calls.back().Clip, box);
+        EXPECT_EQ(canvas.PenPos(), (TPoint{}));
+    }
+}

@@ -1,6 +1,6 @@
 #include "html/support/sel_text.h"
 
-#include "platform/gui/clipboard_text.h"
+#include "platform/core/hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -72,33 +72,33 @@ TEST(SelText, BufferSinkKeepsWhatFitsAndDropsTheRest)
 
 TEST(SelText, ClipboardGetsLinesEndedWithCrLf)
 {
-    plat::ClipboardRecorder clipboard;
+    plat::HookRecorder clipboard;
     ClipBuffer sink;
     PutText(sink, "first ");
     PutText(sink, Marked);
     PutLine(sink, nullptr, 0);
     PutLine(sink, "second", 6);
     EXPECT_EQ(sink.Finish(), 22);
-    ASSERT_EQ(clipboard.texts.size(), 1u);
-    EXPECT_EQ(clipboard.texts[0], U"first abcde\r\nsecond\r\n");
+    ASSERT_EQ(clipboard.clipboardTexts.size(), 1u);
+    EXPECT_EQ(clipboard.clipboardTexts[0], U"first abcde\r\nsecond\r\n");
 }
 
 TEST(SelText, ClipboardTakesASelectionOfAnyLength)
 {
-    plat::ClipboardRecorder clipboard;
+    plat::HookRecorder clipboard;
     ClipBuffer sink;
     std::string line(98, 'x'); // 100 characters with the line end
     for (int i = 0; i < 400; ++i)
         PutLine(sink, line.data(), static_cast<int>(line.size()));
     EXPECT_EQ(sink.Finish(), 40001);
-    ASSERT_EQ(clipboard.texts.size(), 1u);
-    EXPECT_EQ(clipboard.texts[0].size(), 40000u);
-    EXPECT_EQ(clipboard.texts[0].substr(39998), U"\r\n");
+    ASSERT_EQ(clipboard.clipboardTexts.size(), 1u);
+    EXPECT_EQ(clipboard.clipboardTexts[0].size(), 40000u);
+    EXPECT_EQ(clipboard.clipboardTexts[0].substr(39998), U"\r\n");
 }
 
 TEST(SelText, ClipboardTextIsDecodedFromEachRunsCodePage)
 {
-    plat::ClipboardRecorder clipboard;
+    plat::HookRecorder clipboard;
     ClipBuffer sink; // the ANSI page until told otherwise
     PutText(sink, "\x80 ");
     sink.SetCodePage(932);
@@ -106,14 +106,14 @@ TEST(SelText, ClipboardTextIsDecodedFromEachRunsCodePage)
     sink.SetCodePage(1251);
     PutText(sink, "\xC0");
     EXPECT_EQ(sink.Finish(), 6);
-    ASSERT_EQ(clipboard.texts.size(), 1u);
-    EXPECT_EQ(clipboard.texts[0], U"\u20AC \u4E9C\u0410");
+    ASSERT_EQ(clipboard.clipboardTexts.size(), 1u);
+    EXPECT_EQ(clipboard.clipboardTexts[0], U"\u20AC \u4E9C\u0410");
 }
 
 TEST(SelText, EmptyCopyPutsEmptyTextOnTheClipboard)
 {
-    plat::ClipboardRecorder clipboard;
+    plat::HookRecorder clipboard;
     ClipBuffer sink;
     EXPECT_EQ(sink.Finish(), 1);
-    EXPECT_EQ(clipboard.texts, std::vector<std::u32string>{U""});
+    EXPECT_EQ(clipboard.clipboardTexts, std::vector<std::u32string>{U""});
 }
