@@ -135,31 +135,6 @@ const std::vector<std::string> IBeamRows = {
 };
 // clang-format on
 
-std::vector<std::string> PanRows(bool up, bool down)
-{
-    std::vector<std::string> rows(32, std::string(32, ' '));
-    auto put = [&](int x, int y, char c) { rows[y][x] = c; };
-    // A ring at the hot spot (16, 16).
-    for (int y = 13; y <= 19; ++y)
-        for (int x = 13; x <= 19; ++x) {
-            const int d = (x - 16) * (x - 16) + (y - 16) * (y - 16);
-            if (d <= 9)
-                put(x, y, d >= 5 ? 'X' : 'o');
-        }
-    // Arrow heads: filled triangles 7 rows high with a white rim.
-    for (int row = 0; row < 7; ++row) {
-        const int half = row;
-        for (int dx = -half; dx <= half; ++dx) {
-            const char c = (dx == -half || dx == half || row == 6) ? 'o' : 'X';
-            if (up)
-                put(16 + dx, 3 + row, c);
-            if (down)
-                put(16 + dx, 29 - row, c);
-        }
-    }
-    return rows;
-}
-
 plat::TCursorPicture Picture(std::vector<std::string> rows, plat::TPoint hotSpot)
 {
     plat::TCursorPicture picture;
@@ -188,20 +163,14 @@ std::unique_ptr<plat::TBitmap> MakeBrokenImageMask()
     return FromRows(BrokenImageRows, true);
 }
 
-plat::TCursorPicture MakeEngineCursor(int slot)
+plat::TCursorPicture MakeHandCursor()
 {
-    switch (slot) {
-    case crHandCursor:
-        return Picture(HandRows, {5, 0});
-    case crIBeamCursor:
-        return Picture(IBeamRows, {3, 8});
-    case crUpDownCursor:
-        return Picture(PanRows(true, true), {16, 16});
-    case crUpOnlyCursor:
-        return Picture(PanRows(true, false), {16, 16});
-    default:
-        return Picture(PanRows(false, true), {16, 16});
-    }
+    return Picture(HandRows, {5, 0});
+}
+
+plat::TCursorPicture MakeIBeamCursor()
+{
+    return Picture(IBeamRows, {3, 8});
 }
 
 } // namespace html

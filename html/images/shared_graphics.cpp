@@ -59,8 +59,11 @@ void InitSharedGraphics(plat::TCanvas& dc)
     BrokenImageBitmap = MakeBrokenImageBitmap();
     BrokenImageMask = MakeBrokenImageMask();
 
-    for (int slot = crHandCursor; slot <= crDownOnlyCursor; ++slot)
-        plat::LoadScreenCursor(slot, MakeEngineCursor(slot));
+    plat::RegisterCursor(crHandCursor, MakeHandCursor());
+    plat::RegisterCursor(crIBeamCursor, MakeIBeamCursor());
+    plat::RegisterCursor(crUpDownCursor, plat::CursorArt::PanUpDown);
+    plat::RegisterCursor(crUpOnlyCursor, plat::CursorArt::PanUpOnly);
+    plat::RegisterCursor(crDownOnlyCursor, plat::CursorArt::PanDownOnly);
 
     PendingImageStream = std::make_unique<plat::TMemoryStream>();
 }

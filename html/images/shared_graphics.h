@@ -4,8 +4,8 @@
 #include "platform/core/streams.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/canvas.h"
+#include "platform/gui/cursors.h"
 #include "platform/gui/palette.h"
-#include "platform/gui/screen_cursor_slots.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,11 +43,12 @@ void InitSharedGraphics(plat::TCanvas& dc);
 // Frees the palette, the bitmaps and the pending stream; the cursors stay with the screen's list.
 void FreeSharedGraphics();
 
-// Our own artwork for the shared bitmaps and cursors.
+// Our own artwork for the shared bitmaps and for the link and text cursors (the panning arrows are the cursor
+// list's own pictures).
 std::unique_ptr<plat::TBitmap> MakeNoImageBitmap();
 std::unique_ptr<plat::TBitmap> MakeBrokenImageBitmap();
 std::unique_ptr<plat::TBitmap> MakeBrokenImageMask();
-// slot 1 to 5.
-plat::TCursorPicture MakeEngineCursor(int slot);
+plat::TCursorPicture MakeHandCursor();
+plat::TCursorPicture MakeIBeamCursor();
 
 } // namespace html

@@ -1,11 +1,13 @@
 #include "platform/gui/image_decoders.h"
 
+#include "platform/gui/cursors_qt.h"
 #include "platform/gui/dib_bits.h"
 #include "platform/gui/region_data.h"
-#include "platform/gui/screen_cursor_slots.h"
 #include "support/image_bytes.h"
 
+#include <QCursor>
 #include <QImage>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -325,20 +327,22 @@ TEST(RegionData, ScaledRectanglesAndRefusedRotation)
     EXPECT_TRUE(r.IsEmpty());
 }
 
-TEST(ScreenCursorSlots, RegistrarReceivesEarlierAndLaterPictures)
+TEST(Cursors, PicturesOfOurOwnBecomeBitmapCursors)
 {
-    TCursorPicture first;
-    first.HotSpot = {1, 2};
-    LoadScreenCursor(41, first);
-    LoadScreenCursor(0, first); // no such slot
-    EXPECT_EQ(ScreenCursorPicture(0), nullptr);
-    std::vector<int> seen;
-    SetCursorRegistrar([&](int slot, const TCursorPicture&) { seen.push_back(slot); });
-    TCursorPicture second;
-    LoadScreenCursor(42, second);
-    SetCursorRegistrar(nullptr);
-    EXPECT_NE(std::find(seen.begin(), seen.end(), 41), seen.end());
-    EXPECT_EQ(seen.back(), 42);
-    ASSERT_TRUE(ScreenCursorPicture(41));
-    EXPECT_EQ(ScreenCursorPicture(41)->HotSpot, TPoint({1, 2}));
+    TCursorPicture picture;
+    picture.Rows = std::vector<std::string>(32, std::string(32, ' '));
+    picture.Rows[3][4] = 'X';
+    picture.Rows[3][5] = 'o';
+    picture.HotSpot = {4, 3};
+    RegisterCursor(41, picture);
+    const QCursor cursor = QtCursorFor(41);
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.hotSpot(), QPoint(4, 3));
+    const QImage image = cursor.pixmap().toImage();
+    ASSERT_EQ(image.size(), QSize(32, 32));
+    EXPECT_EQ(image.pixelColor(4, 3), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(5, 3), QColor(255, 255, 255));
+    EXPECT_EQ(image.pixelColor(6, 3).alpha(), 0);
+    RegisterCursor(0, picture); // not a slot
+    EXPECT_TRUE(IsCursorKnown(41));
 }

@@ -118,31 +118,28 @@ TEST(SharedGraphics, PlaceholderBitmapsAndPendingStream)
     EXPECT_EQ(PendingImageStream, nullptr);
 }
 
-TEST(SharedGraphics, FiveCursorsOf32By32InTheScreensSlots)
+TEST(SharedGraphics, FiveCursorsInTheScreensSlots)
 {
     SharedGraphicsScope scope(24);
-    std::set<std::vector<std::string>> pictures;
-    for (int slot = 1; slot <= 5; ++slot) {
-        const plat::TCursorPicture* p = plat::ScreenCursorPicture(slot);
-        ASSERT_TRUE(p) << slot;
-        EXPECT_EQ(p->Width, 32);
-        EXPECT_EQ(p->Height, 32);
-        ASSERT_EQ(p->Rows.size(), 32u);
-        for (const std::string& row : p->Rows) {
+    for (int slot = crHandCursor; slot <= crDownOnlyCursor; ++slot)
+        EXPECT_TRUE(plat::IsCursorKnown(slot)) << slot;
+}
+
+TEST(SharedGraphics, LinkAndTextCursorsAre32By32WithTheHotSpotOnThePicture)
+{
+    const std::vector<plat::TCursorPicture> pictures = {MakeHandCursor(), MakeIBeamCursor()};
+    for (const plat::TCursorPicture& p : pictures) {
+        EXPECT_EQ(p.Width, 32);
+        EXPECT_EQ(p.Height, 32);
+        ASSERT_EQ(p.Rows.size(), 32u);
+        for (const std::string& row : p.Rows) {
             EXPECT_EQ(row.size(), 32u);
             EXPECT_EQ(row.find_first_not_of(" Xo"), std::string::npos);
         }
-        ASSERT_TRUE(p->HotSpot.X >= 0 && p->HotSpot.X < 32 && p->HotSpot.Y >= 0 && p->HotSpot.Y < 32);
-        EXPECT_NE(p->Rows[p->HotSpot.Y][p->HotSpot.X], ' ') << "hot spot on the picture, slot " << slot;
-        pictures.insert(p->Rows);
+        ASSERT_TRUE(p.HotSpot.X >= 0 && p.HotSpot.X < 32 && p.HotSpot.Y >= 0 && p.HotSpot.Y < 32);
+        EXPECT_NE(p.Rows[p.HotSpot.Y][p.HotSpot.X], ' ');
     }
-    EXPECT_EQ(pictures.size(), 5u);
-    // The up-only and down-only arrows are the two halves of the up-down one.
-    const auto& both = plat::ScreenCursorPicture(crUpDownCursor)->Rows;
-    const auto& up = plat::ScreenCursorPicture(crUpOnlyCursor)->Rows;
-    const auto& down = plat::ScreenCursorPicture(crDownOnlyCursor)->Rows;
-    EXPECT_EQ(up[5], both[5]);
-    EXPECT_EQ(down[27], both[27]);
-    EXPECT_EQ(up[27].find_first_not_of(' '), std::string::npos);
-    EXPECT_EQ(down[5].find_first_not_of(' '), std::string::npos);
+    EXPECT_NE(pictures[0].Rows, pictures[1].Rows);
+    // The hand's finger points up from the hot spot: nothing above it.
+    EXPECT_EQ(pictures[0].HotSpot.Y, 0);
 }
