@@ -54,7 +54,7 @@ void TStringBitmapList::AgeAll()
             continue;
         ++item->Age;
         if (item->Age > MaxAge && item->Users <= 0)
-            RemoveAndFree(i);
+            Delete(i);
     }
 }
 
@@ -63,7 +63,7 @@ void TStringBitmapList::TrimTo(int maxAge)
     for (int i = Count() - 1; i >= 0; --i) {
         TBitmapItem* item = Item(i);
         if (item && item->Age > maxAge && item->Users <= 0)
-            RemoveAndFree(i);
+            Delete(i);
     }
     MaxAge = maxAge;
 }
@@ -75,10 +75,10 @@ void TStringBitmapList::Clear()
     TStringList::Clear();
 }
 
-void TStringBitmapList::RemoveAndFree(int index)
+void TStringBitmapList::Delete(int index)
 {
     std::unique_ptr<TBitmapItem> item(Item(index));
-    Delete(index);
+    TStringList::Delete(index);
 }
 
 } // namespace html

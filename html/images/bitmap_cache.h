@@ -49,11 +49,9 @@ public:
     // Called as each new document starts.
     void AgeAll();
     void TrimTo(int maxAge);
-    // Frees every entry, in use or not.
+    // Removing a line frees its entry, in use or not; so does Clear.
+    void Delete(int index) override;
     void Clear() override;
-
-private:
-    void RemoveAndFree(int index);
 };
 
 } // namespace html

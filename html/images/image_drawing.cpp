@@ -122,13 +122,13 @@ void StretchMaskedDraw(plat::TCanvas& canvas, int x, int y, int w, int h, plat::
     if (image.Empty() || sourceHeight <= 0 || image.Width() == 0)
         return;
     try {
-        std::unique_ptr<plat::TBitmap> imageRows, maskRows;
-        plat::TBitmap* rows = &image;
+        // The rows are always a copy: whitening the transparent pixels in place would change a picture the image
+        // cache shares with drawings that show it without its mask.
+        std::unique_ptr<plat::TBitmap> rows = CutRows(image, sourceY, sourceHeight);
+        std::unique_ptr<plat::TBitmap> maskRows;
         plat::TBitmap* rowMask = &mask;
         if (sourceHeight != image.Height()) {
-            imageRows = CutRows(image, sourceY, sourceHeight);
             maskRows = CutRows(mask, sourceY, sourceHeight);
-            rows = imageRows.get();
             rowMask = maskRows.get();
         }
         // Transparent pixels become white, which the clip region leaves out anyway.

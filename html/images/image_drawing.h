@@ -14,8 +14,8 @@ void BlitMaskedGif(plat::TCanvas& dc, const plat::TBitmap& image, plat::TBitmap&
 // The whole bitmap stretched to (x, y, w, h) through its device-independent form; nothing for nullptr. Errors are
 // swallowed.
 void StretchDibDraw(plat::TCanvas& canvas, int x, int y, int w, int h, const plat::TBitmap* bitmap);
-// Rows sourceY .. sourceY + sourceHeight - 1 of image stretched to (x, y, w, h), only where mask is black. Errors
-// are swallowed.
+// Rows sourceY .. sourceY + sourceHeight - 1 of image stretched to (x, y, w, h), only where mask is black. image
+// and mask stay as they are. Errors are swallowed.
 void StretchMaskedDraw(plat::TCanvas& canvas, int x, int y, int w, int h, plat::TBitmap& image, plat::TBitmap& mask,
                        int sourceY, int sourceHeight);
 // The pixels not of color as one-row rectangles mapped through transform; nullptr when every pixel is color.

@@ -140,6 +140,18 @@ TEST(ImageCache, ClearAndDestructionFreeEntriesStillInUse)
     EXPECT_EQ(freed, 3);
 }
 
+TEST(ImageCache, DeletingALineFreesItsEntry)
+{
+    int freed = 0;
+    TStringBitmapList cache;
+    AddEntry(cache, "A", freed);
+    AddEntry(cache, "B", freed);
+    cache.Delete(0);
+    EXPECT_EQ(freed, 1);
+    ASSERT_EQ(cache.Count(), 1);
+    EXPECT_EQ(cache[0], "B");
+}
+
 TEST(ImageCache, FailedAddLeavesTheItemWithTheCaller)
 {
     int freed = 0;

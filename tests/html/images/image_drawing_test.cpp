@@ -169,6 +169,8 @@ TEST(StretchMaskedDraw, OnlyOpaquePixelsOfTheChosenRows)
         StretchMaskedDraw(target->Canvas(), 1, 1, 3, 3, *image, *mask, c.sourceY, c.sourceHeight);
         EXPECT_EQ(Picture(*target), c.expected) << c.name;
         EXPECT_EQ(target->Canvas().ClipRegion(), nullptr) << c.name;
+        // The picture keeps its colours under the mask's transparent column.
+        EXPECT_EQ(Picture(*image), (std::vector<std::string>{"RRR", "RRR", "BBB"})) << c.name;
     }
 }
 
