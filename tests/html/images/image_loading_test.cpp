@@ -284,3 +284,17 @@ TEST(ImageLoadingOnPaletteScreens, PicturesTakeTheScreensColours)
         EXPECT_EQ(Px(*quad.bitmap, 3, 1), C(White)) << c.screenBits;
     }
 }
+
+TEST(ImageLoadingOnPaletteScreens, DeviceBitmapsAreRebuiltWithACopyOfTheSharedPalette)
+{
+    SharedGraphicsScope scope(8);
+    auto device = std::make_unique<plat::TBitmap>(2, 2);
+    device->Canvas().SetPixel(0, 0, plat::RGB(255, 0, 0));
+    const plat::TBitmap* before = device.get();
+    auto rebuilt = FitToDisplayDepth(std::move(device));
+    ASSERT_TRUE(rebuilt);
+    EXPECT_NE(rebuilt.get(), before);
+    EXPECT_EQ(rebuilt->PixelFormat(), plat::pfDevice);
+    EXPECT_EQ(rebuilt->Palette(), SharedPalette->Entries);
+    EXPECT_EQ(Px(*rebuilt, 0, 0), plat::RGB(255, 0, 0));
+}
