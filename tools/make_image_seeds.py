@@ -60,6 +60,8 @@ def main():
         "bmp24_corner": b"\1" + bmp24(4, 2, quad),
         "gif89": b"\0" + gif(2, 2, [0, 1, 2, 3], 3),
     }
+    seeds["README"] = (b"Small PNG, BMP and GIF files, each behind the byte that picks the transparency asked for; "
+                       b"written by tools/make_image_seeds.py.\n")
     for name, data in seeds.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
