@@ -1,31 +1,14 @@
 // The image units reach the decoders, DIBs and palettes through the layer without seeing Qt.
+#include "support/include_names.h"
 #include "support/paths.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
-
-std::vector<std::string> IncludedNames(const std::string& text)
-{
-    std::vector<std::string> names;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("#include", 0) != 0)
-            continue;
-        const size_t open = line.find_first_of("<\"");
-        const size_t close = open == std::string::npos ? open : line.find_first_of(">\"", open + 1);
-        if (close != std::string::npos)
-            names.push_back(line.substr(open + 1, close - open - 1));
-    }
-    return names;
-}
-
-} // namespace
+using testing_support::IncludedNames;
 
 TEST(ImageUnits, IncludeNoQtHeader)
 {
