@@ -23,7 +23,7 @@ int ReadLE16(std::string_view data, size_t offset)
 }
 
 // Larger pictures are refused, as by the decoders of the other kinds.
-constexpr int MaxImageMegabytes = 1024;
+constexpr int MaxImageMegabytes = 256;
 
 } // namespace
 
