@@ -1,6 +1,7 @@
 #include "platform/gui/application.h"
 
 #include "platform/core/hooks.h"
+#include "platform/gui/key_state.h"
 #include "platform/gui/ansi_text.h"
 
 #include <QApplication>
@@ -72,6 +73,7 @@ void InstallQtHooks()
     h.beep = [] { QApplication::beep(); };
     h.messageBox = QtMessageBox;
     h.errorBox = [](const std::string& message) { QtMessageBox(message, "Fehler", MsgKind::Error, mbOK); };
+    InstallKeyStateTracker();
     h.setClipboardUnicode = [](const std::u32string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdU32String(text));
     };

@@ -17,6 +17,10 @@ struct BuiltEntry
     uint32_t dosDateTime = 0x3098645C; // 2004-04-24 12:34:56
     std::string extra;
     std::string comment;
+    uint16_t method = zip::zmStored; // stored or deflated (raw deflate by zlib)
+    uint16_t flags = 0;              // with FlagDataDescriptor the CRC and sizes follow the data
+    bool signedDescriptor = true;    // whether that descriptor starts with its signature
+    bool badCrc = false;             // records a CRC that the data does not have
 };
 
 class ZipBuilder
@@ -41,18 +45,27 @@ public:
     {
         std::string out = prefix;
         std::vector<uint32_t> offsets;
+        std::vector<std::string> packed;
         for (const auto& e : entries_) {
             offsets.push_back(static_cast<uint32_t>(out.size()));
+            packed.push_back(e.method == zip::zmDeflated ? RawDeflate(e.data) : e.data);
+            const bool descriptor = (e.flags & zip::FlagDataDescriptor) != 0;
             zip::LocalFileHeader l;
             l.VersionNeeded = 10;
-            l.Method = zip::zmStored;
+            l.Flags = e.flags;
+            l.Method = e.method;
             l.DosDateTime = e.dosDateTime;
-            l.Crc32 = Crc(e.data);
-            l.CompressedSize = l.UncompressedSize = static_cast<uint32_t>(e.data.size());
+            l.Crc32 = descriptor ? 0 : CrcOf(e);
+            l.CompressedSize = descriptor ? 0 : static_cast<uint32_t>(packed.back().size());
+            l.UncompressedSize = descriptor ? 0 : static_cast<uint32_t>(e.data.size());
             l.NameLength = static_cast<uint16_t>(e.name.size());
             zip::AppendLocalHeader(out, l);
             out += e.name;
-            out += e.data;
+            out += packed.back();
+            if (descriptor)
+                zip::AppendDataDescriptor(
+                    out, {CrcOf(e), static_cast<uint32_t>(packed.back().size()), static_cast<uint32_t>(e.data.size())},
+                    e.signedDescriptor);
         }
         const uint32_t dirOffset = static_cast<uint32_t>(out.size());
         for (size_t i = 0; i < entries_.size(); ++i) {
@@ -60,10 +73,12 @@ public:
             zip::CentralFileHeader c;
             c.VersionMadeBy = e.versionMadeBy;
             c.VersionNeeded = 10;
-            c.Method = zip::zmStored;
+            c.Flags = e.flags;
+            c.Method = e.method;
             c.DosDateTime = e.dosDateTime;
-            c.Crc32 = Crc(e.data);
-            c.CompressedSize = c.UncompressedSize = static_cast<uint32_t>(e.data.size());
+            c.Crc32 = CrcOf(e);
+            c.CompressedSize = static_cast<uint32_t>(packed[i].size());
+            c.UncompressedSize = static_cast<uint32_t>(e.data.size());
             c.NameLength = static_cast<uint16_t>(e.name.size());
             c.ExtraLength = static_cast<uint16_t>(e.extra.size());
             c.CommentLength = static_cast<uint16_t>(e.comment.size());
@@ -87,7 +102,25 @@ public:
             crc32(0L, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
     }
 
+    // Raw deflate (no zlib header), as zip entries hold it.
+    static std::string RawDeflate(const std::string& data, int level = 6, int strategy = Z_DEFAULT_STRATEGY)
+    {
+        z_stream z{};
+        deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy);
+        std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        z.avail_in = static_cast<uInt>(data.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        deflate(&z, Z_FINISH);
+        out.resize(z.total_out);
+        deflateEnd(&z);
+        return out;
+    }
+
 private:
+    static uint32_t CrcOf(const BuiltEntry& e) { return Crc(e.data) ^ (e.badCrc ? 1u : 0u); }
+
     std::vector<BuiltEntry> entries_;
 };
 

@@ -1,0 +1,14 @@
+#pragma once
+// Keys on the Qt side: the Windows virtual-key code of a Qt key, and the application-wide key state that code
+// without Qt asks through plat::IsKeyDown.
+
+namespace plat {
+
+// Qt's key to the Windows virtual-key code; 0 when there is none.
+int VirtualKeyOf(int key);
+
+// Follows every key press and release the application delivers and answers plat::IsKeyDown from it.
+// A key counts as released when the application loses the focus, since its release then goes elsewhere.
+void InstallKeyStateTracker();
+
+} // namespace plat

@@ -1,0 +1,28 @@
+#include "platform/core/keystate.h"
+#include "platform/gui/key_state.h"
+#include "platform/gui/keys.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+TEST(KeyState, FollowsPressAndReleaseDeliveredAnywhere)
+{
+    plat::KeyStateHook saved = plat::SetKeyStateHook(nullptr);
+    plat::InstallKeyStateTracker();
+    QWidget w;
+    w.show();
+    EXPECT_FALSE(plat::IsKeyDown(plat::vkEscape));
+    QTest::keyPress(&w, Qt::Key_Escape);
+    EXPECT_TRUE(plat::IsKeyDown(plat::vkEscape));
+    EXPECT_FALSE(plat::IsKeyDown(plat::VK_SPACE));
+    QTest::keyRelease(&w, Qt::Key_Escape);
+    EXPECT_FALSE(plat::IsKeyDown(plat::vkEscape));
+    QTest::keyPress(&w, Qt::Key_A);
+    QEvent deactivate(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &deactivate);
+    EXPECT_FALSE(plat::IsKeyDown('A')); // its release goes to another application
+    plat::SetKeyStateHook(saved);
+}
