@@ -75,6 +75,8 @@ void TBitmap::Assign(const TBitmap& source)
     impl_->image = source.impl_->image.copy();
     transparent_ = source.transparent_;
     transparentColor_ = source.transparentColor_;
+    pixelFormat_ = source.pixelFormat_;
+    palette_ = source.palette_;
 }
 
 TCanvas& TBitmap::Canvas()

@@ -1,6 +1,7 @@
 #include "platform/gui/cursors_qt.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
@@ -111,6 +112,21 @@ void RegisterCursor(TCursor slot, CursorArt art)
         Slots()[slot] = PanCursor(false, true);
         break;
     }
+}
+
+void RegisterCursor(TCursor slot, const TCursorPicture& picture)
+{
+    if (slot <= 0 || picture.Width <= 0 || picture.Height <= 0)
+        return;
+    QImage image(picture.Width, picture.Height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < picture.Height && y < static_cast<int>(picture.Rows.size()); ++y) {
+        const std::string& row = picture.Rows[y];
+        for (int x = 0; x < picture.Width && x < static_cast<int>(row.size()); ++x)
+            if (row[x] == 'X' || row[x] == 'o')
+                image.setPixel(x, y, row[x] == 'X' ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+    Slots()[slot] = QCursor(QPixmap::fromImage(image), picture.HotSpot.X, picture.HotSpot.Y);
 }
 
 bool IsCursorKnown(TCursor cursor)

@@ -3,6 +3,9 @@
 // and the screen cursor that overrides every window's cursor (the hourglass during a load).
 #include "platform/core/geometry.h"
 
+#include <string>
+#include <vector>
+
 namespace plat {
 
 using TCursor = int;
@@ -24,10 +27,20 @@ inline constexpr TCursor crHandPoint = -21;
 // Pictures of our own for the cursors shown while the middle button pans the view.
 enum class CursorArt { PanUpDown, PanUpOnly, PanDownOnly };
 
+// A picture of our own: rows of 'X' (black), 'o' (white) and ' ' (transparent), all Width characters long.
+struct TCursorPicture
+{
+    int Width = 32;
+    int Height = 32;
+    TPoint HotSpot;
+    std::vector<std::string> Rows;
+};
+
 // Puts a cursor into a slot of the screen's list (slots from 1 up; a built-in cursor's own value is refused):
 // a copy of a built-in cursor, or one of our pictures.
 void RegisterCursor(TCursor slot, TCursor builtIn);
 void RegisterCursor(TCursor slot, CursorArt art);
+void RegisterCursor(TCursor slot, const TCursorPicture& picture);
 // True for the built-in cursors and for every filled slot. An unknown cursor shows as the arrow.
 bool IsCursorKnown(TCursor cursor);
 

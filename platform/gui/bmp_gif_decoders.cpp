@@ -1,0 +1,112 @@
+// BMP and GIF through Qt's readers.
+#include "platform/gui/image_decoders.h"
+
+#include "platform/gui/dib_bits.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
+namespace plat {
+
+namespace {
+
+QByteArray Bytes(std::string_view data)
+{
+    return QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size()));
+}
+
+int ReadLE16(std::string_view data, size_t offset)
+{
+    return static_cast<unsigned char>(data[offset]) | (static_cast<unsigned char>(data[offset + 1]) << 8);
+}
+
+// Larger pictures are refused, as by the decoders of the other kinds.
+constexpr int MaxImageMegabytes = 256;
+
+} // namespace
+
+std::unique_ptr<TBitmap> DecodeBmp(std::string_view data)
+{
+    // File header (14 bytes), then the info header: its size tells the old 12-byte form from the 40-byte one.
+    if (data.size() < 26 || data[0] != 'B' || data[1] != 'M')
+        return nullptr;
+    const int infoSize = ReadLE16(data, 14);
+    const int bitCount = infoSize == 12 ? ReadLE16(data, 24) : data.size() >= 30 ? ReadLE16(data, 28) : 0;
+    QByteArray bytes = Bytes(data);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAllocationLimit(MaxImageMegabytes);
+    QImage image = reader.read();
+    if (image.isNull())
+        return nullptr;
+    auto bitmap = std::make_unique<TBitmap>();
+    // The colour table as the file orders it (Qt's reader may reorder it): after the info header, 4 bytes
+    // (B, G, R, 0) an entry, or 3 in the old form; as many as the header counts, else all the bit count allows.
+    std::vector<TPaletteEntry> palette;
+    if (bitCount >= 1 && bitCount <= 8) {
+        const size_t entrySize = infoSize == 12 ? 3 : 4;
+        size_t count = size_t(1) << bitCount;
+        if (infoSize >= 40 && data.size() >= 50) {
+            const size_t used = ReadLE16(data, 46) | (size_t(ReadLE16(data, 48)) << 16);
+            if (used > 0 && used < count)
+                count = used;
+        }
+        for (size_t i = 0, at = 14 + size_t(infoSize); i < count && at + 3 <= data.size(); ++i, at += entrySize)
+            palette.push_back({uint8_t(data[at + 2]), uint8_t(data[at + 1]), uint8_t(data[at]), 0});
+    }
+    bitmap->Image() = image.convertToFormat(QImage::Format_RGB32);
+    bitmap->SetPixelFormat(FormatOfBitCount(bitCount));
+    if (bitCount <= 8)
+        bitmap->SetPalette(std::move(palette));
+    return bitmap;
+}
+
+std::unique_ptr<TGifImage> TGifImage::FromData(std::string_view data)
+{
+    if (data.size() < 6 || data.substr(0, 4) != "GIF8")
+        return nullptr;
+    QByteArray bytes = Bytes(data);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "gif");
+    reader.setAllocationLimit(MaxImageMegabytes);
+    auto gif = std::unique_ptr<TGifImage>(new TGifImage);
+    QImage frame;
+    while (reader.read(&frame)) {
+        TGifFrame out;
+        const QImage argb = frame.convertToFormat(QImage::Format_ARGB32);
+        out.Bitmap = std::make_unique<TBitmap>();
+        out.Bitmap->Image() = argb.convertToFormat(QImage::Format_RGB32);
+        out.Bitmap->SetPixelFormat(pf8bit);
+        bool anyTransparent = false;
+        QImage mask(argb.size(), QImage::Format_RGB32);
+        for (int y = 0; y < argb.height(); ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            auto* m = reinterpret_cast<QRgb*>(mask.scanLine(y));
+            for (int x = 0; x < argb.width(); ++x) {
+                const bool clear = qAlpha(in[x]) == 0;
+                anyTransparent |= clear;
+                m[x] = clear ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+            }
+        }
+        if (anyTransparent) {
+            out.Mask = std::make_unique<TBitmap>();
+            out.Mask->Image() = mask;
+            out.Mask->SetPixelFormat(pf1bit);
+            out.Mask->SetPalette({{0, 0, 0, 0}, {255, 255, 255, 0}});
+        }
+        out.DelayMs = reader.nextImageDelay();
+        gif->width_ = std::max(gif->width_, argb.width());
+        gif->height_ = std::max(gif->height_, argb.height());
+        gif->frames_.push_back(std::move(out));
+        if (!reader.supportsAnimation() || reader.imageCount() == 1)
+            break;
+    }
+    if (gif->frames_.empty())
+        return nullptr;
+    gif->loopCount_ = reader.loopCount();
+    return gif;
+}
+
+} // namespace plat
