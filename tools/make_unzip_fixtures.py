@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Writes small zip archives for the unzip component's tests: deflate block kinds, data descriptors with and
+without their signature, duplicate paths, a bad CRC, a damaged central directory and a damaged end record.
+Fixed timestamps, so the output is byte-identical on every run."""
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+DOS_TIME = (12 << 11) | (34 << 5) | (56 // 2)
+DOS_DATE = ((2004 - 1980) << 9) | (4 << 5) | 24
+
+
+def deflate(data, level=6, strategy=zlib.Z_DEFAULT_STRATEGY):
+    c = zlib.compressobj(level, zlib.DEFLATED, -15, 8, strategy)
+    return c.compress(data) + c.flush()
+
+
+def text(size, seed):
+    words = [b"<p>", b"Beitrag", b"forum", b"der", b"und", b"Antwort", b"Zitat", b"<br>\r\n", b"Thema"]
+    out, x = bytearray(), seed
+    while len(out) < size:
+        x = (x * 1103515245 + 12345) & 0xFFFFFFFF
+        out += words[(x >> 16) % len(words)] + b" " + str((x >> 4) % 1000).encode() + b" "
+    return bytes(out[:size])
+
+
+class Entry:
+    def __init__(self, name, data, method=8, packed=None, descriptor=None, crc=None, flags=0, local_sizes=False):
+        self.name = name.encode("cp437")
+        self.data = data
+        self.method = method
+        self.packed = packed if packed is not None else (deflate(data) if method == 8 else data)
+        self.descriptor = descriptor  # None, "signed" or "bare"
+        self.crc = zlib.crc32(data) if crc is None else crc
+        self.flags = flags | (0x08 if descriptor else 0)
+        self.local_sizes = local_sizes  # a descriptor entry that also fills its local header
+
+
+def build(entries, same_offset=False, break_central=None):
+    out, central = bytearray(), bytearray()
+    offsets = []
+    for e in entries:
+        offsets.append(len(out))
+        hidden = e.descriptor and not e.local_sizes
+        lcrc, lcsize, lusize = (0, 0, 0) if hidden else (e.crc, len(e.packed), len(e.data))
+        out += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, e.flags, e.method, DOS_TIME, DOS_DATE,
+                           lcrc, lcsize, lusize, len(e.name), 0) + e.name + e.packed
+        if e.descriptor == "signed":
+            out += struct.pack("<I", 0x08074B50)
+        if e.descriptor:
+            out += struct.pack("<III", e.crc, len(e.packed), len(e.data))
+    start = len(out)
+    for i, e in enumerate(entries):
+        offset = offsets[1] if same_offset and i == 2 else offsets[i]
+        signature = 0x02014B51 if break_central == i else 0x02014B50
+        central += struct.pack("<IHHHHHHIIIHHHHHII", signature, 20, 20, e.flags, e.method, DOS_TIME, DOS_DATE,
+                               e.crc, len(e.packed), len(e.data), len(e.name), 0, 0, 0, 0, 0x20, offset) + e.name
+    out += central
+    out += struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central), start, 0)
+    return bytes(out)
+
+
+def main(argv):
+    target = Path(argv[1])
+    target.mkdir(parents=True, exist_ok=True)
+    page = text(5000, 1)
+    big = text(70000, 2)
+    archives = {
+        "blocks.zip": [
+            Entry("stored.htm", page, method=0),
+            Entry("fixed.htm", page, packed=deflate(page, 6, zlib.Z_FIXED)),
+            Entry("dynamic.htm", page),
+            Entry("storedblocks.htm", big, packed=deflate(big, 0)),
+            Entry("empty.htm", b""),
+            Entry("big.htm", big),
+        ],
+        "descriptors.zip": [
+            Entry("signed.htm", page, descriptor="signed"),
+            Entry("bare.htm", big, descriptor="bare"),
+            Entry("after.htm", b"after the descriptors"),
+        ],
+        "twice.zip": [Entry("a\\same.htm", b"first "), Entry("other.htm", b"x"), Entry("a/same.htm", b"second")],
+        "badcrc.zip": [Entry("bad.htm", big, crc=zlib.crc32(big) ^ 1), Entry("good.htm", page)],
+        "unknown.zip": [Entry("odd.htm", page, method=99, packed=page)],
+    }
+    for name, entries in archives.items():
+        (target / name).write_bytes(build(entries))
+    # A central directory with two records for one local header, and one whose second record is damaged: both
+    # are salvaged from the local headers, stepping over descriptors of either form.
+    plain = [Entry("a.htm", page), Entry("b.htm", big), Entry("c.htm", b"c" * 999)]
+    (target / "duplicate-offset.zip").write_bytes(build(plain, same_offset=True))
+    salvage = [Entry("one.htm", page, descriptor="bare", local_sizes=True),
+               Entry("two.htm", big, descriptor="signed", local_sizes=True), Entry("three.htm", b"3" * 999)]
+    (target / "damaged-central.zip").write_bytes(build(salvage, break_central=1))
+    # Names that would leave the target folder, beside a harmless one.
+    (target / "escape.zip").write_bytes(build([Entry("../up.htm", b"up"), Entry("sub/../../up2.htm", b"up2"),
+                                               Entry("c:/drive.htm", b"drive"), Entry("ok/fine.htm", b"fine")]))
+    # The end record's disk number corrupted to 1: it claims to be the last disk of a set.
+    good = bytearray(build([Entry("page.htm", page)]))
+    end = good.rfind(struct.pack("<I", 0x06054B50))
+    good[end + 4:end + 6] = struct.pack("<H", 1)
+    (target / "disk1.zip").write_bytes(bytes(good))
+    # No end record at all.
+    (target / "noend.zip").write_bytes(build([Entry("page.htm", page)])[:-22])
+    (target / "nothing.zip").write_bytes(b"plain text, no zip here" * 50)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

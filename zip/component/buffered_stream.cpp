@@ -1,0 +1,204 @@
+#include "zip/component/buffered_stream.h"
+
+#include "platform/core/exceptions.h"
+#include "platform/core/hooks.h"
+#include "zip/component/file_routines.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace zip {
+
+TBufferedStream::TBufferedStream(plat::TStream* inner, int bufSize)
+    : inner_(inner), bufSize_(std::max(bufSize, 1)) // a buffer of no bytes could never make progress
+{
+    bufStart_ = std::make_unique<char[]>(static_cast<size_t>(bufSize_));
+    bufEnd_ = bufStart_.get() + bufSize_;
+}
+
+TBufferedStream::~TBufferedStream()
+{
+    FinishQuietly();
+}
+
+void TBufferedStream::FinishQuietly() noexcept
+{
+    try {
+        Close();
+    } catch (const plat::Exception& e) {
+        plat::ShowErrorBox(e.Message());
+    } catch (const std::exception& e) {
+        plat::ShowErrorBox(e.what());
+    }
+}
+
+void TBufferedStream::Close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    if (state_ == bsWriting && !StoreBuffer())
+        throw plat::EWriteError(std::string(plat::msg::WriteError));
+    if (flushOnClose_ && writeHappened_) {
+        if (auto* handle = dynamic_cast<plat::THandleStream*>(inner_); handle && ::fsync(handle->Handle()) != 0)
+            throw plat::EWriteError(std::string(plat::msg::WriteError));
+    }
+}
+
+int64_t TBufferedStream::BufferOffset() const
+{
+    switch (state_) {
+    case bsReading:
+        return bufPos_ - bufEnd_;
+    case bsWriting:
+        return bufPos_ - bufStart_.get();
+    default:
+        return 0;
+    }
+}
+
+int64_t TBufferedStream::LogicalPosition()
+{
+    return inner_->Position() + BufferOffset();
+}
+
+bool TBufferedStream::LoadBuffer()
+{
+    int64_t got = inner_->Read(bufStart_.get(), bufSize_);
+    got = std::clamp<int64_t>(got, 0, bufSize_);
+    bufPos_ = bufStart_.get();
+    bufEnd_ = bufStart_.get() + got;
+    state_ = got > 0 ? bsReading : bsIdle;
+    BufferLoaded();
+    return got > 0;
+}
+
+bool TBufferedStream::StoreBuffer()
+{
+    const int64_t pending = bufPos_ ? bufPos_ - bufStart_.get() : 0;
+    int64_t taken = pending > 0 ? inner_->Write(bufStart_.get(), pending) : 0;
+    lastStored_ = std::clamp<int64_t>(taken, 0, pending);
+    bufPos_ = bufStart_.get();
+    state_ = bsIdle;
+    BufferStored();
+    return lastStored_ == pending;
+}
+
+void TBufferedStream::UnreadByte(uint8_t b)
+{
+    if (!bufPos_ || bufPos_ == bufStart_.get())
+        throw plat::EStreamError("Putback overflow");
+    --bufPos_;
+    *bufPos_ = static_cast<char>(b);
+}
+
+void TBufferedStream::BufferLoaded()
+{
+    if (OnBufferLoaded)
+        OnBufferLoaded(*this);
+}
+
+void TBufferedStream::BufferStored()
+{
+    if (OnBufferStored)
+        OnBufferStored(*this);
+}
+
+int64_t TBufferedStream::Read(void* buffer, int64_t count)
+{
+    // 1. Unwritten bytes go out first; outside read-ahead the buffer holds nothing to read.
+    if (state_ == bsWriting && !StoreBuffer())
+        throw plat::EWriteError(std::string(plat::msg::WriteError));
+    if (state_ != bsReading)
+        bufPos_ = bufEnd_ = bufStart_.get();
+
+    // 2. Serve from the buffer, refilling it as it runs dry.
+    auto* out = static_cast<char*>(buffer);
+    int64_t copied = 0;
+    while (count > 0) {
+        if (bufPos_ == bufEnd_ && !LoadBuffer())
+            break;
+        int64_t n = std::min<int64_t>(count, bufEnd_ - bufPos_);
+        PtrMove(out + copied, bufPos_, n);
+        bufPos_ += n;
+        copied += n;
+        count -= n;
+    }
+    return copied;
+}
+
+int64_t TBufferedStream::Write(const void* buffer, int64_t count)
+{
+    // 1. Leaving read-ahead puts the inner stream at the logical position; writing starts at the buffer's start.
+    if (state_ != bsWriting) {
+        if (state_ == bsReading)
+            inner_->Seek(LogicalPosition(), plat::soBeginning);
+        state_ = bsIdle;
+        bufPos_ = bufStart_.get();
+        bufEnd_ = bufStart_.get() + bufSize_;
+    }
+
+    // 2. Fill the buffer, storing it whenever it is full.
+    const auto* in = static_cast<const char*>(buffer);
+    int64_t taken = 0;
+    while (count > 0) {
+        int64_t n = std::min<int64_t>(count, bufEnd_ - bufPos_);
+        PtrMove(bufPos_, in + taken, n);
+        bufPos_ += n;
+        taken += n;
+        count -= n;
+        if (bufPos_ == bufEnd_) {
+            const int64_t pending = bufPos_ - bufStart_.get();
+            if (!StoreBuffer()) {
+                // The refused bytes are the tail of the buffer; those of this call are not reported as written.
+                taken -= std::min(pending - lastStored_, n);
+                break;
+            }
+        }
+    }
+
+    // 3.
+    state_ = bufPos_ > bufStart_.get() ? bsWriting : bsIdle;
+    if (taken > 0)
+        writeHappened_ = true;
+    return taken;
+}
+
+int64_t TBufferedStream::Size()
+{
+    return std::max(inner_->Size(), LogicalPosition());
+}
+
+int64_t TBufferedStream::Seek(int64_t offset, plat::SeekOrigin origin)
+{
+    // 1.
+    const int64_t here = LogicalPosition();
+    int64_t target;
+    switch (origin) {
+    case plat::soBeginning:
+        target = offset;
+        break;
+    case plat::soCurrent:
+        target = here + offset;
+        break;
+    case plat::soEnd:
+        target = std::max(inner_->Size(), here) - (offset < 0 ? -offset : offset);
+        break;
+    default:
+        throw plat::Exception(plat::FormatMessage("\x18Invalid seek origin (%d)", std::to_string(origin)));
+    }
+
+    // 2. The current position costs nothing.
+    if (target == here)
+        return here;
+
+    // 3.
+    if (state_ == bsWriting && !StoreBuffer())
+        throw plat::Exception("\nSeek error");
+    const int64_t reached = inner_->Seek(target, plat::soBeginning);
+    bufPos_ = nullptr;
+    state_ = bsIdle;
+    return reached; // the target, unless the inner stream clamps or fails
+}
+
+} // namespace zip

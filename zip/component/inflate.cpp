@@ -1,0 +1,487 @@
+// Inflate (RFC 1951) for the unzip component. A careful path takes one symbol at a time and fetches input
+// byte by byte, so it works at any buffer edge; a fast loop runs while at least 8 input bytes and 258 bytes of
+// window room are at hand, refilling a 64-bit bit buffer once per symbol and copying matches in 8-byte chunks.
+#include "zip/component/decoders.h"
+#include "zip/component/huffman_tables.h"
+#include "zip/component/zip_exceptions.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace zip {
+
+using namespace huff;
+
+namespace {
+
+struct BadData
+{
+};
+
+// Lookup widths of the first-level tables.
+constexpr int DynamicLiteralBits = 9;
+constexpr int DynamicDistanceBits = 6;
+constexpr int FixedLiteralBits = 7;
+constexpr int FixedDistanceBits = 5;
+constexpr int CodeLengthBits = 7;
+
+// Codes 257..287 from index 0; the last two are not valid codes.
+constexpr uint16_t LengthBase[31] = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  15,  17,  19,  23, 27, 31,
+                                     35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258, 0,  0};
+constexpr uint8_t LengthExtra[31] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2,
+                                     3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0, 99, 99};
+constexpr uint16_t DistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+                                       193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint8_t DistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr uint8_t CodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+// Bytes of bit input that may be taken behind the end of the compressed data (a table lookup looks ahead).
+constexpr int MaxOverrun = 4;
+constexpr uint32_t MaxMatch = 258;
+constexpr uint32_t WindowSize = TDecodeRun::WindowSize;
+
+inline uint64_t Load64(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
+    return v;
+}
+
+inline bool IsLink(uint32_t op)
+{
+    return op > OpLinkBase && op < 32;
+}
+
+// A table is acceptable when complete, or when it is the one code of length 1 that RFC 1951 allows for a
+// stream using a single code.
+bool Acceptable(TTableResult r, const uint8_t* lengths, int n)
+{
+    if (r == tbComplete)
+        return true;
+    if (r != tbIncomplete)
+        return false;
+    int used = 0;
+    for (int i = 0; i < n; ++i)
+        if (lengths[i])
+        {
+            if (lengths[i] != 1)
+                return false;
+            ++used;
+        }
+    return used == 1;
+}
+
+struct FixedTables
+{
+    TDecodeTable literals, distances;
+    FixedTables()
+    {
+        uint8_t lengths[288];
+        std::memset(lengths, 8, 144);
+        std::memset(lengths + 144, 9, 112);
+        std::memset(lengths + 256, 7, 24);
+        std::memset(lengths + 280, 8, 8);
+        MakeDecodeTables(lengths, 288, 257, LengthBase, LengthExtra, 31, literals, FixedLiteralBits);
+        std::memset(lengths, 5, 30);
+        // Incomplete (30 of 32 codes): codes 30 and 31 decode as invalid.
+        MakeDecodeTables(lengths, 30, 0, DistanceBase, DistanceExtra, 30, distances, FixedDistanceBits);
+    }
+};
+
+class Inflater
+{
+public:
+    explicit Inflater(TDecodeRun& run) : run_(run), window_(run.Slide) {}
+
+    void Run()
+    {
+        bool last;
+        do
+        {
+            Need(3);
+            last = bits_ & 1;
+            const unsigned type = (bits_ >> 1) & 3;
+            Drop(3);
+            switch (type)
+            {
+            case 0:
+                StoredBlock();
+                break;
+            case 1:
+            {
+                static const FixedTables fixed;
+                Codes(fixed.literals, fixed.distances);
+                break;
+            }
+            case 2:
+                DynamicBlock();
+                break;
+            default:
+                throw BadData();
+            }
+        } while (!last);
+        if (wpos_)
+            run_.EmitBytes(window_, static_cast<int32_t>(wpos_));
+        run_.EmitWindow();
+    }
+
+private:
+    // Bits above count_ are zero outside the fast loop.
+    void Need(unsigned n)
+    {
+        while (count_ < n)
+        {
+            uint8_t b;
+            if (run_.InputPos != run_.InputEnd)
+                b = *run_.InputPos++;
+            else if (!run_.FetchInputByte(b))
+            {
+                if (++overrun_ > MaxOverrun)
+                    throw BadData();
+                b = last_;
+            }
+            last_ = b;
+            bits_ |= static_cast<uint64_t>(b) << count_;
+            count_ += 8;
+        }
+    }
+    void Drop(unsigned n)
+    {
+        bits_ >>= n;
+        count_ -= n;
+    }
+    uint32_t Take(unsigned n)
+    {
+        Need(n);
+        const auto v = static_cast<uint32_t>(bits_ & ((1u << n) - 1));
+        Drop(n);
+        return v;
+    }
+
+    uint32_t DecodeSymbol(const TDecodeTable& t)
+    {
+        if (t.Entries.empty())
+            throw BadData();
+        const unsigned root = t.LookupBits;
+        Need(root);
+        uint32_t e = t.Entries[bits_ & ((1u << root) - 1)];
+        if (IsLink(Op(e)))
+        {
+            const unsigned sub = Op(e) - OpLinkBase;
+            Need(root + sub);
+            e = t.Entries[Value(e) + ((bits_ >> root) & ((1u << sub) - 1))];
+            Drop(root);
+        }
+        if (Op(e) == OpInvalid)
+            throw BadData();
+        Need(Bits(e));
+        Drop(Bits(e));
+        return e;
+    }
+
+    void Put(uint8_t b)
+    {
+        window_[wpos_++] = b;
+        if (wpos_ == WindowSize)
+            FlushFullWindow();
+    }
+    void FlushFullWindow()
+    {
+        run_.EmitBytes(window_, WindowSize);
+        wpos_ = 0;
+        wrapped_ = true;
+    }
+    // Back-references never reach before the entry's first byte.
+    void CheckDistance(uint32_t dist) const
+    {
+        if (!wrapped_ && dist > wpos_)
+            throw BadData();
+    }
+    void CopyCareful(uint32_t length, uint32_t dist)
+    {
+        CheckDistance(dist);
+        uint32_t src = (wpos_ - dist) & (WindowSize - 1);
+        while (length--)
+        {
+            const uint8_t b = window_[src];
+            src = (src + 1) & (WindowSize - 1);
+            Put(b);
+        }
+    }
+
+    void StoredBlock()
+    {
+        Drop(count_ & 7);
+        const uint32_t len = Take(16);
+        const uint32_t nlen = Take(16);
+        if (len != (~nlen & 0xFFFF))
+            throw BadData();
+        uint32_t left = len;
+        while (left && count_ >= 8)
+        {
+            Put(static_cast<uint8_t>(bits_));
+            Drop(8);
+            --left;
+        }
+        while (left)
+        {
+            const auto avail = static_cast<uint32_t>(run_.InputEnd - run_.InputPos);
+            if (!avail)
+            {
+                Put(static_cast<uint8_t>(Take(8)));
+                --left;
+                continue;
+            }
+            const uint32_t n = std::min({left, avail, WindowSize - wpos_});
+            std::memcpy(window_ + wpos_, run_.InputPos, n);
+            run_.InputPos += n;
+            wpos_ += n;
+            left -= n;
+            if (wpos_ == WindowSize)
+                FlushFullWindow();
+        }
+    }
+
+    void DynamicBlock()
+    {
+        const uint32_t nlit = Take(5) + 257;
+        const uint32_t ndist = Take(5) + 1;
+        const uint32_t nclen = Take(4) + 4;
+        if (nlit > 286 || ndist > 30)
+            throw BadData();
+        uint8_t clLengths[19] = {};
+        for (uint32_t i = 0; i < nclen; ++i)
+            clLengths[CodeLengthOrder[i]] = static_cast<uint8_t>(Take(3));
+        if (MakeDecodeTables(clLengths, 19, 19, nullptr, nullptr, 0, codeLengths_, CodeLengthBits) != tbComplete)
+            throw BadData();
+
+        uint8_t lengths[286 + 30];
+        const uint32_t n = nlit + ndist;
+        uint32_t i = 0;
+        while (i < n)
+        {
+            const uint32_t sym = Value(DecodeSymbol(codeLengths_));
+            if (sym < 16)
+            {
+                lengths[i++] = static_cast<uint8_t>(sym);
+                continue;
+            }
+            uint8_t fill = 0;
+            uint32_t repeat;
+            if (sym == 16)
+            {
+                if (i == 0)
+                    throw BadData();
+                fill = lengths[i - 1];
+                repeat = 3 + Take(2);
+            }
+            else if (sym == 17)
+                repeat = 3 + Take(3);
+            else
+                repeat = 11 + Take(7);
+            if (i + repeat > n)
+                throw BadData();
+            std::memset(lengths + i, fill, repeat);
+            i += repeat;
+        }
+        const TTableResult rl =
+            MakeDecodeTables(lengths, nlit, 257, LengthBase, LengthExtra, 31, literals_, DynamicLiteralBits);
+        if (!Acceptable(rl, lengths, nlit))
+            throw BadData();
+        const TTableResult rd = MakeDecodeTables(lengths + nlit, ndist, 0, DistanceBase, DistanceExtra, 30,
+                                                 distances_, DynamicDistanceBits);
+        if (!Acceptable(rd, lengths + nlit, ndist))
+            throw BadData();
+        Codes(literals_, distances_);
+    }
+
+    void Codes(const TDecodeTable& lt, const TDecodeTable& dt)
+    {
+        if (lt.Entries.empty())
+            throw BadData();
+        for (;;)
+        {
+            if (FastCodes(lt, dt))
+                return;
+            const uint32_t e = DecodeSymbol(lt);
+            const uint32_t op = Op(e);
+            if (op == OpLiteral)
+            {
+                Put(static_cast<uint8_t>(Value(e)));
+                continue;
+            }
+            if (op == OpEndOfBlock)
+                return;
+            if (op > 14)
+                throw BadData();
+            const uint32_t length = Value(e) + Take(op);
+            const uint32_t d = DecodeSymbol(dt);
+            if (Op(d) > 14)
+                throw BadData();
+            CopyCareful(length, Value(d) + Take(Op(d)));
+        }
+    }
+
+    // Decodes while input and window room suffice; true at the end of the block.
+    bool FastCodes(const TDecodeTable& lt, const TDecodeTable& dt)
+    {
+        const uint8_t* in = run_.InputPos;
+        if (run_.InputEnd - in < 8 || wpos_ > WindowSize - MaxMatch)
+            return false;
+        const uint8_t* const inLimit = run_.InputEnd - 8;
+        uint64_t bits = bits_;
+        unsigned cnt = count_;
+        uint8_t* const win = window_;
+        uint32_t w = wpos_;
+        const uint32_t* const lte = lt.Entries.data();
+        const unsigned lroot = lt.LookupBits;
+        const uint64_t lmask = (1u << lroot) - 1;
+        const uint32_t* const dte = dt.Entries.empty() ? nullptr : dt.Entries.data();
+        const unsigned droot = dt.LookupBits;
+        const uint64_t dmask = (1u << droot) - 1;
+        const bool wrapped = wrapped_;
+        bool endOfBlock = false, bad = false;
+
+        while (in <= inLimit && w <= WindowSize - MaxMatch)
+        {
+            // Up to 7 whole bytes join, leaving at least 56 bits: enough for a length and a distance.
+            bits |= Load64(in) << cnt;
+            in += (63 - cnt) >> 3;
+            cnt |= 56;
+
+            uint32_t e = lte[bits & lmask];
+            uint32_t op = Op(e);
+            if (IsLink(op))
+            {
+                bits >>= lroot;
+                cnt -= lroot;
+                e = lte[Value(e) + (bits & ((1u << (op - OpLinkBase)) - 1))];
+                op = Op(e);
+            }
+            bits >>= Bits(e);
+            cnt -= Bits(e);
+            if (op == OpLiteral)
+            {
+                win[w++] = static_cast<uint8_t>(Value(e));
+                continue;
+            }
+            if (op == OpEndOfBlock)
+            {
+                endOfBlock = true;
+                break;
+            }
+            if (op > 14 || !dte)
+            {
+                bad = true;
+                break;
+            }
+            const uint32_t length = Value(e) + static_cast<uint32_t>(bits & ((1u << op) - 1));
+            bits >>= op;
+            cnt -= op;
+
+            e = dte[bits & dmask];
+            op = Op(e);
+            if (IsLink(op))
+            {
+                bits >>= droot;
+                cnt -= droot;
+                e = dte[Value(e) + (bits & ((1u << (op - OpLinkBase)) - 1))];
+                op = Op(e);
+            }
+            bits >>= Bits(e);
+            cnt -= Bits(e);
+            if (op > 14)
+            {
+                bad = true;
+                break;
+            }
+            const uint32_t dist = Value(e) + static_cast<uint32_t>(bits & ((1u << op) - 1));
+            bits >>= op;
+            cnt -= op;
+
+            uint8_t* dst = win + w;
+            if (dist <= w)
+            {
+                const uint8_t* src = dst - dist;
+                if (dist >= 8 && length >= 8)
+                {
+                    // Each chunk reads bytes at least 8 behind the ones it writes, so all are final; the
+                    // last chunk ends exactly at the match's end.
+                    uint32_t i = 0;
+                    do
+                    {
+                        std::memcpy(dst + i, src + i, 8);
+                        i += 8;
+                    } while (i + 8 <= length);
+                    std::memcpy(dst + length - 8, src + length - 8, 8);
+                }
+                else if (dist == 1)
+                    std::memset(dst, *src, length);
+                else
+                    for (uint32_t i = 0; i < length; ++i)
+                        dst[i] = src[i];
+            }
+            else if (wrapped)
+            {
+                // The source starts in the previous pass over the window; it always lies ahead of the target.
+                uint32_t s = WindowSize + w - dist;
+                for (uint32_t i = 0; i < length; ++i)
+                {
+                    dst[i] = win[s];
+                    s = (s + 1) & (WindowSize - 1);
+                }
+            }
+            else
+            {
+                bad = true;
+                break;
+            }
+            w += length;
+        }
+
+        bits_ = bits & ((uint64_t{1} << cnt) - 1);
+        count_ = cnt;
+        run_.InputPos = in;
+        wpos_ = w;
+        if (bad)
+            throw BadData();
+        return endOfBlock;
+    }
+
+    TDecodeRun& run_;
+    uint8_t* const window_;
+    uint32_t wpos_ = 0;
+    bool wrapped_ = false; // the window has been emitted once, so all of it is history
+    uint64_t bits_ = 0;
+    unsigned count_ = 0;
+    int overrun_ = 0;
+    uint8_t last_ = 0;
+    TDecodeTable codeLengths_, literals_, distances_;
+};
+
+} // namespace
+
+bool DecodeDeflate(TDecodeRun& run)
+{
+    try
+    {
+        Inflater(run).Run();
+        return true;
+    }
+    catch (const BadData&)
+    {
+    }
+    catch (const EUserCanceled&)
+    {
+        throw;
+    }
+    catch (...)
+    {
+    }
+    return false;
+}
+
+} // namespace zip

@@ -1,0 +1,469 @@
+#include "zip/component/zip_directory.h"
+
+#include "platform/core/codepage.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/strings.h"
+#include "zip/common/zip_format.h"
+#include "zip/component/file_routines.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace zip {
+
+// ---- Record signatures ----
+
+namespace {
+
+constexpr THeaderSignatures MakeSignatures(uint32_t central, uint32_t local, uint32_t end)
+{
+    central = central ? central : CentralHeaderSignature;
+    local = local ? local : LocalHeaderSignature;
+    end = end ? end : EndCentralSignature;
+    return THeaderSignatures{central,
+                             local,
+                             end,
+                             {static_cast<uint8_t>(local), static_cast<uint8_t>(local >> 8),
+                              static_cast<uint8_t>(local >> 16), static_cast<uint8_t>(local >> 24)},
+                             static_cast<uint8_t>(end)};
+}
+
+THeaderSignatures signatures = MakeSignatures(0, 0, 0);
+
+// OEM 850 to ANSI 1252, byte for byte (both pages have one byte per character); characters that 1252 lacks,
+// such as the box-drawing ones, become '?'.
+const std::array<char, 256>& OemToAnsiTable()
+{
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> t{};
+        const plat::TCodePage& oem = plat::GetCodePage(plat::CP_OEMCP);
+        const plat::TCodePage& ansi = plat::GetCodePage(plat::CP_ACP);
+        for (int b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            const std::string out = ansi.Encode(oem.Decode(std::string_view(&byte, 1)));
+            t[static_cast<size_t>(b)] = out.size() == 1 ? out[0] : '?';
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The class library's CompareText on a + a2 against b + b2 without joining them: ASCII letters folded to upper
+// case, bytes unsigned, the difference of the first differing bytes, a prefix before the longer string.
+int CompareTextParts(std::string_view a1, std::string_view a2, std::string_view b1, std::string_view b2)
+{
+    auto upper = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 'a' && u <= 'z' ? u - 32 : static_cast<int>(u);
+    };
+    const size_t na = a1.size() + a2.size(), nb = b1.size() + b2.size();
+    const size_t n = std::min(na, nb);
+    for (size_t i = 0; i < n; ++i) {
+        const char ca = i < a1.size() ? a1[i] : a2[i - a1.size()];
+        const char cb = i < b1.size() ? b1[i] : b2[i - b1.size()];
+        const int d = upper(ca) - upper(cb);
+        if (d != 0)
+            return d;
+    }
+    return na < nb ? -1 : na > nb ? 1 : 0;
+}
+
+// A value that orders date-times as their date-time values do; 0, below every real date, for one that is no
+// real date-time (31 February, 24 o'clock, 60 seconds).
+uint32_t DateKey(uint32_t dosDateTime)
+{
+    const DosDateTimeParts p = UnpackDosDateTime(dosDateTime);
+    static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (p.Month < 1 || p.Month > 12 || p.Hour > 23 || p.Minute > 59 || p.Second > 59)
+        return 0;
+    const bool leap = p.Year % 4 == 0 && (p.Year % 100 != 0 || p.Year % 400 == 0);
+    const int monthDays = days[p.Month - 1] + (p.Month == 2 && leap ? 1 : 0);
+    if (p.Day < 1 || p.Day > monthDays)
+        return 0;
+    return dosDateTime; // date in the high word, each field above the next smaller one
+}
+
+// Reads up to count bytes; answers how many came.
+int64_t ReadSome(plat::TStream& stream, void* buffer, int64_t count)
+{
+    return std::max<int64_t>(0, stream.Read(buffer, count));
+}
+
+} // namespace
+
+const THeaderSignatures& HeaderSignatures()
+{
+    return signatures;
+}
+
+void AssignHeaderSignatures(uint32_t central, uint32_t local, uint32_t end)
+{
+    signatures = MakeSignatures(central, local, end);
+}
+
+// ---- TZipHeaderInfo ----
+
+void TZipHeaderInfo::ResetFields()
+{
+    VersionMadeBy = 20;
+    VersionNeeded = 20;
+    GeneralFlags = 0;
+    Method = 8;
+    DosDateTime = 0;
+    Crc32 = 0xFFFFFFFF;
+    CompressedSize = 0;
+    UncompressedSize = 0;
+    NameLength = 0;
+    CentralExtraLength = 0;
+    LocalExtraLength = 0;
+    CommentLength = 0;
+    DiskNumberStart = 0;
+    InternalAttributes = 1;
+    ExternalAttributes = 32;
+    LocalHeaderOffset = 0;
+    CentralRecordOffset = 0;
+    fileName_.clear();
+    directory_.clear();
+    fileComment_.reset();
+    Selected = false;
+    ConvertOemNames = false;
+}
+
+void TZipHeaderInfo::Assign(const TPersistent& source)
+{
+    const auto* s = dynamic_cast<const TZipHeaderInfo*>(&source);
+    if (!s) {
+        TPersistent::Assign(source);
+        return;
+    }
+    if (s == this)
+        return;
+    VersionMadeBy = s->VersionMadeBy;
+    VersionNeeded = s->VersionNeeded;
+    GeneralFlags = s->GeneralFlags;
+    Method = s->Method;
+    DosDateTime = s->DosDateTime;
+    Crc32 = s->Crc32;
+    CompressedSize = s->CompressedSize;
+    UncompressedSize = s->UncompressedSize;
+    NameLength = s->NameLength;
+    CentralExtraLength = s->CentralExtraLength;
+    LocalExtraLength = s->LocalExtraLength;
+    CommentLength = s->CommentLength;
+    DiskNumberStart = s->DiskNumberStart;
+    InternalAttributes = s->InternalAttributes;
+    ExternalAttributes = s->ExternalAttributes;
+    LocalHeaderOffset = s->LocalHeaderOffset;
+    CentralRecordOffset = s->CentralRecordOffset;
+    Selected = s->Selected;
+    StoreDirectory(s->directory_);
+    StoreFileName(s->fileName_);
+    if (s->CommentLength != 0 && s->fileComment_)
+        StoreComment(s->fileComment_.get());
+    else
+        fileComment_.reset(); // no stale comment of our own beside the source's comment length
+}
+
+void TZipHeaderInfo::AssignTo(TPersistent& dest) const
+{
+    if (auto* d = dynamic_cast<TZipHeaderInfo*>(&dest)) {
+        d->Assign(*this);
+        return;
+    }
+    TPersistent::AssignTo(dest);
+}
+
+void TZipHeaderInfo::SplitName(const std::string& name)
+{
+    const size_t cut = name.find_last_of("\\:");
+    if (cut == std::string::npos) {
+        directory_.clear();
+        fileName_ = name;
+    } else {
+        directory_ = name.substr(0, cut + 1);
+        fileName_ = name.substr(cut + 1);
+    }
+}
+
+void TZipHeaderInfo::TakeCentralFields(const void* record, const std::string& name)
+{
+    CentralFileHeader h;
+    ReadCentralHeader(std::string_view(static_cast<const char*>(record), CentralHeaderSize), h);
+    VersionMadeBy = h.VersionMadeBy;
+    VersionNeeded = h.VersionNeeded;
+    GeneralFlags = h.Flags;
+    Method = h.Method;
+    DosDateTime = SaneDosDateTime(h.DosDateTime);
+    Crc32 = h.Crc32;
+    CompressedSize = static_cast<int32_t>(h.CompressedSize);
+    UncompressedSize = static_cast<int32_t>(h.UncompressedSize);
+    NameLength = h.NameLength;
+    CentralExtraLength = h.ExtraLength;
+    CommentLength = h.CommentLength;
+    DiskNumberStart = h.DiskNumberStart;
+    InternalAttributes = h.InternalAttributes;
+    ExternalAttributes = h.ExternalAttributes;
+    LocalHeaderOffset = h.LocalHeaderOffset;
+    CentralRecordOffset = 0; // the caller knows where the record began
+    SplitName(name);
+    fileComment_.reset();
+    Selected = false;
+}
+
+void TZipHeaderInfo::TakeLocalFields(const void* record, const std::string& name)
+{
+    LocalFileHeader h;
+    ReadLocalHeader(std::string_view(static_cast<const char*>(record), LocalHeaderSize), h);
+    VersionNeeded = h.VersionNeeded;
+    GeneralFlags = h.Flags;
+    Method = h.Method;
+    DosDateTime = SaneDosDateTime(h.DosDateTime);
+    Crc32 = h.Crc32;
+    CompressedSize = static_cast<int32_t>(h.CompressedSize);
+    UncompressedSize = static_cast<int32_t>(h.UncompressedSize);
+    NameLength = h.NameLength;
+    LocalExtraLength = h.ExtraLength;
+    VersionMadeBy = 0;
+    CommentLength = 0;
+    DiskNumberStart = 0;
+    InternalAttributes = 0;
+    ExternalAttributes = 0;
+    LocalHeaderOffset = 0;
+    CentralRecordOffset = 0;
+    fileComment_.reset();
+    SplitName(name);
+}
+
+void TZipHeaderInfo::ConvertOemName(std::string& name) const
+{
+    if (!ConvertOemNames)
+        return;
+    const std::array<char, 256>& table = OemToAnsiTable();
+    for (char& c : name)
+        c = table[static_cast<unsigned char>(c)];
+}
+
+bool TZipHeaderInfo::LoadCentralRecord(plat::TStream*& stream, const TNextDiskEvent& nextDisk)
+{
+    // 1.
+    const int64_t start = stream->Position();
+    char record[CentralHeaderSize];
+    int64_t got = ReadSome(*stream, record, CentralHeaderSize);
+
+    // 2. A record cut by the end of a disk goes on at the start of the next one.
+    if (nextDisk && got < CentralHeaderSize) {
+        const uint32_t c = signatures.Central;
+        const char want[4] = {static_cast<char>(c), static_cast<char>(c >> 8), static_cast<char>(c >> 16),
+                              static_cast<char>(c >> 24)};
+        const bool beginsRecord =
+            got > 0 && std::memcmp(record, want, static_cast<size_t>(std::min<int64_t>(got, 4))) == 0;
+        if (got == 0 || beginsRecord) {
+            nextDisk(*this, stream);
+            got += ReadSome(*stream, record + got, CentralHeaderSize - got);
+        }
+    }
+
+    // 3.
+    if (got != CentralHeaderSize || GetU32(record) != signatures.Central) {
+        stream->Seek(start, plat::soBeginning);
+        return false;
+    }
+
+    // 4.
+    std::string name(GetU16(record + 28), '\0');
+    if (ReadSome(*stream, name.data(), static_cast<int64_t>(name.size())) != static_cast<int64_t>(name.size())) {
+        stream->Seek(start, plat::soBeginning);
+        return false;
+    }
+
+    // 5. Names made on MS-DOS hosts (host byte 0) are in the OEM code page.
+    BackslashSeparators(name);
+    if (GetU16(record + 4) < 256)
+        ConvertOemName(name);
+
+    // 6.
+    TakeCentralFields(record, name);
+    CentralRecordOffset = static_cast<uint32_t>(start);
+    return true;
+}
+
+bool TZipHeaderInfo::LoadLocalRecord(plat::TStream& stream)
+{
+    const int64_t start = stream.Position();
+    char record[LocalHeaderSize];
+    if (ReadSome(stream, record, LocalHeaderSize) != LocalHeaderSize || GetU32(record) != signatures.Local) {
+        stream.Seek(start, plat::soBeginning);
+        return false;
+    }
+    std::string name(GetU16(record + 26), '\0');
+    if (ReadSome(stream, name.data(), static_cast<int64_t>(name.size())) != static_cast<int64_t>(name.size())) {
+        stream.Seek(start, plat::soBeginning);
+        return false;
+    }
+    // A local header records no host system, so the switch alone decides.
+    BackslashSeparators(name);
+    ConvertOemName(name);
+    TakeLocalFields(record, name);
+    LocalHeaderOffset = static_cast<uint32_t>(start);
+    return true;
+}
+
+void TZipHeaderInfo::StoreComment(const char* text)
+{
+    fileComment_.reset();
+    CommentLength = 0;
+    if (!text)
+        return;
+    const std::string_view t(text, std::min<size_t>(std::strlen(text), 0xFFFF));
+    fileComment_ = std::make_unique<char[]>(t.size() + 1);
+    std::memcpy(fileComment_.get(), t.data(), t.size());
+    fileComment_[t.size()] = '\0';
+    CommentLength = static_cast<uint16_t>(t.size());
+}
+
+void TZipHeaderInfo::StoreFileName(const std::string& name)
+{
+    if (name == fileName_)
+        return;
+    fileName_ = name;
+    NameLength = static_cast<uint16_t>(directory_.size() + fileName_.size());
+}
+
+void TZipHeaderInfo::StoreDirectory(const std::string& folder)
+{
+    std::string d = folder;
+    if (!d.empty() && d.back() != '\\')
+        d.push_back('\\');
+    if (d == directory_)
+        return;
+    directory_ = std::move(d);
+    NameLength = static_cast<uint16_t>(directory_.size() + fileName_.size());
+}
+
+// ---- TEndCentral ----
+
+void TEndCentral::ResetFields()
+{
+    Signature = signatures.End;
+    ThisDisk = 0;
+    CentralDisk = 0;
+    EntriesThisDisk = 0;
+    TotalEntries = 0;
+    CentralSize = 0;
+    CentralOffset = 0;
+    CommentLength = 0;
+    archiveComment_.reset();
+    CommentOffset = 0;
+    CommentsModified = false;
+}
+
+void TEndCentral::Assign(const TPersistent& source)
+{
+    const auto* s = dynamic_cast<const TEndCentral*>(&source);
+    if (!s) {
+        TPersistent::Assign(source);
+        return;
+    }
+    if (s == this)
+        return;
+    Signature = s->Signature;
+    ThisDisk = s->ThisDisk;
+    CentralDisk = s->CentralDisk;
+    EntriesThisDisk = s->EntriesThisDisk;
+    TotalEntries = s->TotalEntries;
+    CentralSize = s->CentralSize;
+    CentralOffset = s->CentralOffset;
+    CommentLength = s->CommentLength;
+    if (s->archiveComment_)
+        StoreComment(s->archiveComment_.get());
+    else
+        archiveComment_.reset();
+    CommentOffset = s->CommentOffset;
+}
+
+void TEndCentral::AssignTo(TPersistent& dest) const
+{
+    if (auto* d = dynamic_cast<TEndCentral*>(&dest)) {
+        d->Assign(*this);
+        return;
+    }
+    TPersistent::AssignTo(dest);
+}
+
+bool TEndCentral::LocateAndLoad(plat::TStream& stream)
+{
+    // 1.
+    const int64_t size = stream.Size();
+    if (size < EndCentralSize)
+        return size == 0;
+
+    // 2.
+    const int64_t window = std::min<int64_t>(size, EndCentralSearchWindow);
+    std::vector<char> buffer(static_cast<size_t>(window));
+    stream.Seek(size - window, plat::soBeginning);
+    if (ReadSome(stream, buffer.data(), window) < window)
+        return false;
+
+    // 3. Backwards, so that a signature inside the comment loses to the real record behind it.
+    const char first = static_cast<char>(signatures.EndFirstByte);
+    for (int64_t i = window - EndCentralSize; i >= 0; --i) {
+        const char* at = buffer.data() + i;
+        if (*at != first || GetU32(at) != signatures.End)
+            continue;
+        // 4.
+        EndCentralRecord r;
+        ReadEndCentral(std::string_view(at, EndCentralSize), r);
+        ThisDisk = r.ThisDisk;
+        CentralDisk = r.CentralDisk;
+        EntriesThisDisk = r.EntriesThisDisk;
+        TotalEntries = r.TotalEntries;
+        CentralSize = r.CentralSize;
+        CentralOffset = r.CentralOffset;
+        CommentLength = r.CommentLength;
+        CommentOffset = size - window + i + EndCentralSize;
+        return true;
+    }
+    return false;
+}
+
+void TEndCentral::StoreComment(std::string_view text)
+{
+    text = text.substr(0, std::min<size_t>(text.size(), 0xFFFF));
+    archiveComment_ = NewPCharCopy(text);
+    CommentLength = static_cast<uint16_t>(text.size());
+}
+
+// ---- TSortedZip ----
+
+int TSortedZip::CompareKeys(const TObject* key1, const TObject* key2) const
+{
+    const auto& a = *static_cast<const TZipHeaderInfo*>(key1);
+    const auto& b = *static_cast<const TZipHeaderInfo*>(key2);
+    switch (SortMode) {
+    case ByName:
+        return CompareTextParts(a.Directory(), a.FileName(), b.Directory(), b.FileName());
+    case ByFileName:
+        return CompareTextParts(a.FileName(), {}, b.FileName(), {});
+    case ByDirectoryName:
+        return CompareTextParts(a.Directory(), {}, b.Directory(), {});
+    case ByDate: // newest first
+        return DateKey(b.DosDateTime) > DateKey(a.DosDateTime) ? 1 : -1;
+    case ByCompressedSize: // largest first; 64 bits, so no difference overflows
+        return int64_t{b.CompressedSize} - a.CompressedSize > 0 ? 1 : -1;
+    case ByUnCompressedSize:
+        return int64_t{b.UncompressedSize} - a.UncompressedSize > 0 ? 1 : -1;
+    case ByRate: // the entries that shrank least first
+        return plat::ClampToInt(int64_t{PercentOfWhole(b.UncompressedSize, b.CompressedSize)} -
+                                PercentOfWhole(a.UncompressedSize, a.CompressedSize));
+    case ByNone:
+    default:
+        if (a.DiskNumberStart != b.DiskNumberStart)
+            return int{a.DiskNumberStart} - int{b.DiskNumberStart};
+        const auto oa = static_cast<int32_t>(a.LocalHeaderOffset), ob = static_cast<int32_t>(b.LocalHeaderOffset);
+        return oa < ob ? -1 : oa > ob ? 1 : 0;
+    }
+}
+
+} // namespace zip

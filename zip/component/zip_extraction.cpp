@@ -1,0 +1,497 @@
+// TZipExtractor: the extraction run, one entry's extraction with decryption and the CRC check, the decoders'
+// input and output, and extraction to files with the overwrite rules.
+#include "platform/core/files.h"
+#include "platform/core/hooks.h"
+#include "platform/core/strings.h"
+#include "zip/common/zip_format.h"
+#include "zip/component/crc32.h"
+#include "zip/component/decoders.h"
+#include "zip/component/file_routines.h"
+#include "zip/component/wildcards.h"
+#include "zip/component/zip_extractor.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace zip {
+
+namespace {
+
+// Entry names that would leave the target folder: a ".." segment, a leading separator, a drive, a NUL.
+bool LeavesTargetFolder(const std::string& path)
+{
+    if (path.find('\0') != std::string::npos || (!path.empty() && (path[0] == '\\' || path[0] == '/')) ||
+        (path.size() >= 2 && path[1] == ':'))
+        return true;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t end = path.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(start, end - start, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool IsSymlink(const std::string& name)
+{
+    std::error_code ec;
+    return std::filesystem::is_symlink(plat::ToDiskPath(name), ec);
+}
+
+void SetReadOnly(const std::string& name, bool readOnly)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto w = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(plat::ToDiskPath(name), readOnly ? w : fs::perms::owner_write,
+                    readOnly ? fs::perm_options::remove : fs::perm_options::add, ec);
+}
+
+// Restores a flag when the scope ends, also by an exception.
+class FlagScope
+{
+public:
+    FlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag = value; }
+    ~FlagScope() { flag_ = saved_; }
+
+private:
+    bool& flag_;
+    bool saved_;
+};
+
+} // namespace
+
+int TZipExtractor::ExtractToStream(plat::TStream* stream, const std::string& name)
+{
+    // 1. Nothing to look for: the archive is not even opened.
+    CheckIdle();
+    if (!stream || plat::Trim(name).empty())
+        return 0;
+    // 2.
+    toStream_ = true;
+    outputStream_ = stream;
+    try
+    {
+        OpenArchive();
+    }
+    catch (...)
+    {
+        toStream_ = false;
+        outputStream_ = nullptr;
+        throw;
+    }
+    filesList_.Clear();
+    filesList_.Add(name);
+    // 3.
+    int result;
+    try
+    {
+        result = RunSelected();
+    }
+    catch (...)
+    {
+        toStream_ = false;
+        outputStream_ = nullptr;
+        CloseArchive();
+        throw;
+    }
+    toStream_ = false;
+    outputStream_ = nullptr;
+    CloseArchive();
+    return result;
+}
+
+int TZipExtractor::ExtractSelected()
+{
+    CheckIdle();
+    OpenArchive();
+    const int n = RunSelected();
+    CloseArchive();
+    return n;
+}
+
+int TZipExtractor::RunSelected()
+{
+    // 1. The run holds the archive open and owns its buffers; nested runs are refused until it ends.
+    FlagScope busy(running_, true);
+    FlagScope keepOpen(KeepZipOpen, true);
+    TDecodePort& port = *this;
+    run_ = std::make_unique<TDecodeRun>(port);
+    extractedCount_ = 0;
+    const TZipSortMode savedSort = SortMode;
+    auto cleanup = [&] {
+        run_.reset();
+        filesList_.Clear();
+        if (SortMode != savedSort)
+            ApplySortMode(savedSort);
+        if (OnUnZipComplete)
+            OnUnZipComplete(*this, extractedCount_);
+    };
+    try
+    {
+        // 2.
+        if (!toStream_ && !destDir_.empty() && !FolderIsThere(destDir_))
+            MakeFolderPath(destDir_);
+        // 3. A set is read in physical order.
+        if (endRecord_->ThisDisk > 0 && SortMode != ByNone)
+            ApplySortMode(ByNone);
+        // 4. and 5. Selection and totals.
+        totalBytes_ = 0;
+        doneBytes_ = 0;
+        selectedCount_ = EntryCount();
+        for (int i = 0; i < EntryCount(); ++i)
+        {
+            TZipHeaderInfo& e = *sortedEntries_->Entry(i);
+            e.Selected = DoAll;
+            if (!e.FileName().empty() || RecreateDirs)
+            {
+                const std::string text = plat::LowerCase(e.Directory() + e.FileName());
+                for (int k = 0; k < filesList_.Count() && !e.Selected; ++k)
+                    e.Selected = WildcardFits(plat::LowerCase(filesList_[k]), text);
+            }
+            else
+                e.Selected = false;
+            if (e.Selected)
+                totalBytes_ += static_cast<uint32_t>(e.UncompressedSize);
+            else
+                --selectedCount_;
+        }
+        // 6.
+        bool stopNow = false;
+        if (OnStartUnZipInfo)
+            OnStartUnZipInfo(*this, selectedCount_, totalBytes_, stopNow);
+        // 7.
+        if (selectedCount_ > 0 && !stopNow)
+            for (int i = 0; i < EntryCount(); ++i)
+            {
+                if (!DoAll && !sortedEntries_->Entry(i)->Selected)
+                    continue;
+                ExtractOne(i);
+                while (retry_)
+                    ExtractOne(i);
+            }
+    }
+    catch (...)
+    {
+        cleanup();
+        throw;
+    }
+    // 8.
+    cleanup();
+    return extractedCount_;
+}
+
+std::string TZipExtractor::TargetFolderFor() const
+{
+    if (!RecreateDirs || workEntry_->Directory().empty())
+        return destDir_ + "\\";
+    std::string d = workEntry_->Directory();
+    if (!rootDir_.empty() && d.size() >= rootDir_.size() && plat::SameText(d.substr(0, rootDir_.size()), rootDir_))
+        d.erase(0, rootDir_.size());
+    const bool driveForm = d.size() >= 2 && d[1] == ':';
+    if (d.empty() || (d[0] != '\\' && !driveForm))
+        return destDir_ + "\\" + d;
+    if (destDir_.empty())
+        return d;
+    if (d[0] == '\\')
+        return destDir_ + d;
+    return destDir_ + d.substr(2);
+}
+
+void TZipExtractor::DropFromTotals()
+{
+    totalBytes_ -= static_cast<uint32_t>(workEntry_->UncompressedSize);
+    --selectedCount_;
+}
+
+bool TZipExtractor::ReadCipherHeader()
+{
+    uint8_t header[EncryptionHeaderSize];
+    archiveStream_->ReadBuffer(header, EncryptionHeaderSize);
+    workEntry_->CompressedSize -= EncryptionHeaderSize;
+    const uint8_t check = workEntry_->DescriptorFlag() ? static_cast<uint8_t>(workEntry_->DosDateTime >> 8)
+                                                       : static_cast<uint8_t>(workEntry_->Crc32 >> 24);
+    return cipher_.DecipherHeader(Password, header) == check;
+}
+
+bool TZipExtractor::OverwriteWanted(int index, std::string& target)
+{
+    if (OverwriteMode == Always || !plat::FileExists(target))
+        return true;
+    switch (OverwriteMode)
+    {
+    case Prompt:
+        if (OnPromptForOverwrite)
+        {
+            bool overwrite = false;
+            OnPromptForOverwrite(*this, overwrite, index, target);
+            return overwrite;
+        }
+        messageText_ = "Replace existing file " + EntryFileName(index) + "?";
+        return plat::MessageBox(messageText_, "File Exists Alert", plat::MsgKind::Confirmation,
+                                plat::mbYes | plat::mbNo) == plat::mrYes;
+    case ifNewer:
+    case ifOlder:
+    {
+        // DOS date-times order as the moments they stand for.
+        const auto entryTime = static_cast<uint32_t>(workEntry_->DosDateTime);
+        const auto fileTime = static_cast<uint32_t>(plat::FileAge(target));
+        return OverwriteMode == ifNewer ? entryTime > fileTime : entryTime < fileTime;
+    }
+    default:
+        return false;
+    }
+}
+
+std::unique_ptr<plat::TStream> TZipExtractor::CreateTarget(int index, std::string& target, bool& ended)
+{
+    ended = true;
+    bool retry = false;
+    if (!OverwriteWanted(index, target))
+    {
+        if (OnSkippingFile)
+            OnSkippingFile(*this, srNoOverwrite, target, index, retry);
+        DropFromTotals();
+        return nullptr;
+    }
+    for (int attempt = 0;; ++attempt)
+    {
+        try
+        {
+            if (IsSymlink(target))
+                throw plat::EFCreateError(plat::FormatMessage(plat::msg::FCreateError, target));
+            auto file = std::make_unique<TBufferedFileStream>(target, BufferSize, FlushFilesOnClose, plat::fmCreate);
+            ended = false;
+            return file;
+        }
+        catch (const plat::EFCreateError&)
+        {
+            if (ReplaceReadOnly && attempt == 0 && !IsSymlink(target))
+            {
+                SetReadOnly(target, false);
+                continue;
+            }
+        }
+        catch (const plat::EStreamError&)
+        {
+        }
+        if (OnSkippingFile)
+            OnSkippingFile(*this, srCreateError, target, index, retry);
+        DropFromTotals();
+        return nullptr;
+    }
+}
+
+void TZipExtractor::ExtractOne(int index)
+{
+    // 1.
+    retry_ = false;
+    workEntry_->Assign(*sortedEntries_->Entry(index));
+    TZipHeaderInfo& e = *workEntry_;
+    const bool hasName = !e.FileName().empty();
+
+    // 2. The local header.
+    if (hasName)
+    {
+        if (spanMode_ != 0 && currentDisk_ != e.DiskNumberStart)
+            LoadDisk(e.DiskNumberStart + 1);
+        archiveStream_->Seek(e.LocalHeaderOffset, plat::soBeginning);
+        archiveStream_->ReadBuffer(localHeader_, LocalHeaderSize);
+        archiveStream_->Seek(GetU16(localHeader_ + 26) + GetU16(localHeader_ + 28), plat::soCurrent);
+    }
+
+    // 3. and 4.
+    std::string target = toStream_ ? std::string() : TargetFolderFor() + e.FileName();
+    if (!hasName)
+    {
+        if (!toStream_ && RecreateDirs && !LeavesTargetFolder(e.Directory()) && !FolderIsThere(TargetFolderFor()))
+            MakeFolderPath(TargetFolderFor());
+        ++extractedCount_;
+        return;
+    }
+
+    // Extraction to files never writes outside the target folder.
+    bool skipRetry = false;
+    if (!toStream_ && LeavesTargetFolder(e.Directory() + e.FileName()))
+    {
+        if (OnSkippingFile)
+            OnSkippingFile(*this, srCreateError, e.Directory() + e.FileName(), index, skipRetry);
+        DropFromTotals();
+        return;
+    }
+
+    // 5.
+    bool skip = false;
+    if (OnStartUnZip)
+        OnStartUnZip(*this, index, target, skip);
+    if (skip)
+        return;
+    if (!toStream_)
+    {
+        const std::string folder = plat::ExtractFilePath(target);
+        if (!folder.empty() && !FolderIsThere(folder))
+            MakeFolderPath(folder);
+    }
+
+    // 6. The password.
+    const bool encrypted = e.EncryptedFlag();
+    if (encrypted)
+        for (;;)
+        {
+            if (ReadCipherHeader())
+                break;
+            std::string newPassword = Password;
+            if (OnBadPassword)
+                OnBadPassword(*this, index, newPassword);
+            if (OnBadPassword && newPassword != Password)
+            {
+                Password = newPassword;
+                archiveStream_->Seek(-EncryptionHeaderSize, plat::soCurrent);
+                e.CompressedSize += EncryptionHeaderSize;
+                continue;
+            }
+            if (OnSkippingFile)
+                OnSkippingFile(*this, srBadPassword, e.Directory() + e.FileName(), index, skipRetry);
+            DropFromTotals();
+            return;
+        }
+
+    // 7. and 8. The output target.
+    entryWritten_ = 0;
+    std::unique_ptr<plat::TStream> file;
+    if (toStream_)
+        target_ = outputStream_;
+    else
+    {
+        bool ended;
+        file = CreateTarget(index, target, ended);
+        if (ended)
+            return;
+        target_ = file.get();
+    }
+
+    // 9. Decoding.
+    runningCrc_ = 0xFFFFFFFFu;
+    archiveStream_->Seek(static_cast<int64_t>(e.LocalHeaderOffset) + LocalHeaderSize + GetU16(localHeader_ + 26) +
+                             GetU16(localHeader_ + 28) + (encrypted ? EncryptionHeaderSize : 0),
+                         plat::soBeginning);
+    run_->StartEntry(static_cast<uint32_t>(e.CompressedSize), e.Method);
+    bool decoded = true;
+    try
+    {
+        if (!DecodeEntry(*run_, e.Method))
+        {
+            messageText_ = "Unknown Compression Method";
+            plat::MessageBox(messageText_, "Zip Error", plat::MsgKind::Error, plat::mbOK);
+        }
+    }
+    catch (const EBiggerThanUncompressed&)
+    {
+        decoded = false;
+    }
+    catch (...)
+    {
+        target_ = nullptr;
+        file.reset();
+        throw;
+    }
+    target_ = nullptr;
+
+    // 10. The file gets the entry's time and attributes.
+    if (file)
+    {
+        file.reset();
+        if (decoded)
+        {
+            plat::FileSetDate(target, static_cast<int32_t>(SaneDosDateTime(e.DosDateTime)));
+            if (RetainAttributes && (e.ExternalAttributes & plat::faReadOnly))
+                SetReadOnly(target, true);
+        }
+    }
+
+    // 11. The CRC check.
+    runningCrc_ = ~runningCrc_;
+    if (runningCrc_ == e.Crc32)
+    {
+        if (OnEndUnZip)
+            OnEndUnZip(*this, index, target);
+        ++extractedCount_;
+        return;
+    }
+    if (encrypted)
+    {
+        std::string newPassword = Password;
+        if (OnBadPassword)
+        {
+            OnBadPassword(*this, index, newPassword);
+            if (newPassword != Password)
+            {
+                Password = newPassword;
+                retry_ = true;
+            }
+        }
+        if (!retry_ && OnSkippingFile)
+            OnSkippingFile(*this, srBadPassword, e.Directory() + e.FileName(), index, skipRetry);
+    }
+    else if (OnBadCRC)
+        OnBadCRC(*this, static_cast<int32_t>(runningCrc_), static_cast<int32_t>(e.Crc32), index);
+    if (!toStream_)
+        plat::DeleteFile(target);
+    if (!retry_)
+        --selectedCount_;
+}
+
+void TZipExtractor::ReadInput(uint8_t* buffer, int32_t count)
+{
+    if (DoProcessMessages)
+        plat::ProcessMessages();
+    int64_t got = archiveStream_->Read(buffer, count);
+    while (got < count)
+    {
+        if (spanMode_ == 0 || !OnGetNextDisk)
+            throw EFatalUnzipError(unzipmsg::PrematureEnd);
+        // The data goes on at the start of the next disk.
+        LoadDisk(currentDisk_ + 2);
+        const int64_t more = archiveStream_->Read(buffer + got, count - got);
+        if (more <= 0)
+            throw EFatalUnzipError(unzipmsg::PrematureEnd);
+        got += more;
+    }
+    if (workEntry_->EncryptedFlag() && run_->Method() != 0)
+    {
+        if (OnDecrypt)
+            OnDecrypt(*this, buffer, count, Password);
+        else
+            cipher_.DecipherBuffer(buffer, count);
+    }
+}
+
+void TZipExtractor::WriteOutput(uint8_t* data, int32_t count)
+{
+    // 2. A stored entry is decrypted on its way out.
+    if (workEntry_->EncryptedFlag() && run_->Method() == 0)
+        cipher_.DecipherBuffer(data, count);
+    // 3.
+    if (entryWritten_ + count > static_cast<int64_t>(static_cast<uint32_t>(workEntry_->UncompressedSize)))
+        throw EBiggerThanUncompressed(unzipmsg::BiggerThanUncompressed);
+    // 4.
+    if (target_->Write(data, count) != count)
+        throw ECantWriteUCF(unzipmsg::CantWriteUCF);
+    // 5.
+    runningCrc_ = CrcUpdate(runningCrc_, data, static_cast<size_t>(count));
+    entryWritten_ += count;
+    // 6.
+    if (OnFilePercentDone)
+        OnFilePercentDone(*this, PercentOfWhole(workEntry_->UncompressedSize, static_cast<int32_t>(entryWritten_)));
+    if (OnTotalPercentDone)
+    {
+        doneBytes_ += count;
+        OnTotalPercentDone(*this, static_cast<int>(PercentOfWhole64(totalBytes_, doneBytes_)));
+    }
+}
+
+} // namespace zip
