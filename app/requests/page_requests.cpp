@@ -64,7 +64,7 @@ int TPageRequests::ExtractEntry(const std::string& archive, const std::string& e
     } reset{running_};
     ResetSharedStream();
     zipExtractor1_->SetZipName(archive);
-    return zipExtractor1_->ExtractToStream(*sharedStream_, entry);
+    return zipExtractor1_->ExtractToStream(sharedStream_.get(), entry);
 }
 
 void TPageRequests::FrameViewer1StreamRequest(void*, const std::string& SRC, plat::TStream*& Stream)

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <optional>
 
 namespace fs = std::filesystem;
 using testing_support::ReadFile;
@@ -118,8 +120,9 @@ TEST(PageRequests, EveryKindOfNameIsAnsweredFromItsArchive)
         ASSERT_TRUE(bytes.has_value()) << c.src;
         EXPECT_EQ(rec.beeps, c.beeps) << c.src;
         EXPECT_EQ(r.status.panels[0], *c.panel0 ? c.panel0 : "before") << c.src;
-        if (*c.archive)
+        if (*c.archive) {
             EXPECT_EQ(r.handler.ZipExtractor1().ZipName(), c.archive) << c.src;
+        }
         if (*c.entry) {
             std::string archive = c.archive;
             std::replace(archive.begin(), archive.end(), '\\', '/');
