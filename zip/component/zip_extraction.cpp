@@ -108,6 +108,28 @@ int TZipExtractor::ExtractSelected()
     return n;
 }
 
+namespace {
+
+// Whether folder + name, with ASCII letters folded to lower case, is the lower-case pattern.
+bool EqualsFolded(std::string_view folder, std::string_view name, std::string_view lowerPattern)
+{
+    if (folder.size() + name.size() != lowerPattern.size())
+        return false;
+    auto same = [](std::string_view part, std::string_view pattern) {
+        for (size_t i = 0; i < part.size(); ++i) {
+            char c = part[i];
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c + ('a' - 'A'));
+            if (c != pattern[i])
+                return false;
+        }
+        return true;
+    };
+    return same(folder, lowerPattern) && same(name, lowerPattern.substr(folder.size()));
+}
+
+} // namespace
+
 int TZipExtractor::RunSelected()
 {
     // 1. The run holds the archive open and owns its buffers; nested runs are refused until it ends.
@@ -143,11 +165,16 @@ int TZipExtractor::RunSelected()
             patterns.push_back(plat::LowerCase(filesList_[k]));
             literal.push_back(patterns.back().find_first_of("*?<") == std::string::npos);
         }
+        const bool allLiteral = std::find(literal.begin(), literal.end(), false) == literal.end();
         std::string text;
         for (int i = 0; i < EntryCount(); ++i) {
             TZipHeaderInfo& e = *sortedEntries_->Entry(i);
             e.Selected = DoAll;
-            if (!e.FileName().empty() || RecreateDirs) {
+            if (allLiteral && !DoAll && (!e.FileName().empty() || RecreateDirs)) {
+                // Literal patterns only: compare in place, most names differ within their first bytes.
+                for (size_t k = 0; k < patterns.size() && !e.Selected; ++k)
+                    e.Selected = EqualsFolded(e.Directory(), e.FileName(), patterns[k]);
+            } else if (!e.FileName().empty() || RecreateDirs) {
                 // Folder and name in lower case, built in one reused buffer: this runs for every entry of
                 // every page request.
                 text.assign(e.Directory()).append(e.FileName());
