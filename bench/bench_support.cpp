@@ -2,6 +2,7 @@
 
 #include "tests/support/forum_copy_maker.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <sys/wait.h>
 
@@ -17,6 +18,28 @@ int Run(const std::string& command)
 {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void CompareInTurn(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& peer,
+                   const std::string& peerName, int rounds)
+{
+    using Clock = std::chrono::steady_clock;
+    double oursUs = 0, peerUs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < rounds; ++i)
+            ours();
+        const auto t1 = Clock::now();
+        for (int i = 0; i < rounds; ++i)
+            peer();
+        const auto t2 = Clock::now();
+        oursUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        peerUs += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    const double runs = static_cast<double>(state.iterations()) * rounds;
+    state.counters["ours_us"] = oursUs / runs;
+    state.counters[peerName + "_us"] = peerUs / runs;
+    state.counters["ratio"] = peerUs > 0 ? oursUs / peerUs : 0;
 }
 
 } // namespace bench_support

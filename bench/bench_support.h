@@ -1,5 +1,8 @@
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace bench_support {
@@ -10,5 +13,10 @@ std::filesystem::path ForumCopy(int posts, int seed = 2004);
 
 // Runs a shell command; returns its exit status.
 int Run(const std::string& command);
+
+// Times ours and the peer in turn in the same run, rounds calls of each per iteration, and reports their mean
+// times as "ours_us" and peerName + "_us", and "ratio", ours over the peer's (below 1 means faster).
+void CompareInTurn(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& peer,
+                   const std::string& peerName, int rounds = 20);
 
 } // namespace bench_support

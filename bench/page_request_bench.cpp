@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -44,8 +43,7 @@ int64_t RequestOnce(app::TPageRequests& requests, const std::string& src)
 
 bool UnzipOnce()
 {
-    return bench_support::Run("unzip -p '" + (Start() / "forumA/x1xxxx.zip").string() + "' 15432.htm > /dev/null") ==
-           0;
+    return bench_support::Run("unzip -p '" + (Start() / "forumA/x1xxxx.zip").string() + "' 15432.htm > /dev/null") == 0;
 }
 
 void BM_PageRequestPost(benchmark::State& state)
@@ -73,24 +71,9 @@ void BM_PageRequestVsUnzip(benchmark::State& state)
     }
     Setup s;
     RequestOnce(s.requests, "messages/15432.htm");
-    using Clock = std::chrono::steady_clock;
-    constexpr int rounds = 20;
-    double ours = 0, peer = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < rounds; ++i)
-            benchmark::DoNotOptimize(RequestOnce(s.requests, "messages/15432.htm"));
-        const auto t1 = Clock::now();
-        for (int i = 0; i < rounds; ++i)
-            UnzipOnce();
-        const auto t2 = Clock::now();
-        ours += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        peer += std::chrono::duration<double, std::micro>(t2 - t1).count();
-    }
-    const double runs = static_cast<double>(state.iterations()) * rounds;
-    state.counters["ours_us"] = ours / runs;
-    state.counters["unzip_us"] = peer / runs;
-    state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+    bench_support::CompareInTurn(
+        state, [&] { benchmark::DoNotOptimize(RequestOnce(s.requests, "messages/15432.htm")); }, [] { UnzipOnce(); },
+        "unzip");
 }
 BENCHMARK(BM_PageRequestVsUnzip)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -56,31 +55,18 @@ void Compare(benchmark::State& state, bool warm)
         state.SkipWithError("no forum copy or no unzip");
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    constexpr int rounds = 20;
     zip::TZipExtractor kept;
-    double ours = 0, peer = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < rounds; ++i) {
-            if (warm)
+    bench_support::CompareInTurn(
+        state,
+        [&] {
+            if (warm) {
                 benchmark::DoNotOptimize(Request(kept, a));
-            else {
+            } else {
                 zip::TZipExtractor fresh;
                 benchmark::DoNotOptimize(Request(fresh, a));
             }
-        }
-        const auto t1 = Clock::now();
-        for (int i = 0; i < rounds; ++i)
-            UnzipOnce(a);
-        const auto t2 = Clock::now();
-        ours += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        peer += std::chrono::duration<double, std::micro>(t2 - t1).count();
-    }
-    const double runs = static_cast<double>(state.iterations()) * rounds;
-    state.counters["ours_us"] = ours / runs;
-    state.counters["unzip_us"] = peer / runs;
-    state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+        },
+        [&] { UnzipOnce(a); }, "unzip");
 }
 
 void BM_PageRequestWarm(benchmark::State& state)

@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -71,24 +70,8 @@ void BM_ZipScanListingVsZipinfo(benchmark::State& state)
         state.SkipWithError("no forum copy or no zipinfo");
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    constexpr int rounds = 20;
-    double ours = 0, peer = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < rounds; ++i)
-            benchmark::DoNotOptimize(ListOnce(zip));
-        const auto t1 = Clock::now();
-        for (int i = 0; i < rounds; ++i)
-            ZipinfoOnce(zip);
-        const auto t2 = Clock::now();
-        ours += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        peer += std::chrono::duration<double, std::micro>(t2 - t1).count();
-    }
-    const double runs = static_cast<double>(state.iterations()) * rounds;
-    state.counters["ours_us"] = ours / runs;
-    state.counters["zipinfo_us"] = peer / runs;
-    state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+    bench_support::CompareInTurn(
+        state, [&] { benchmark::DoNotOptimize(ListOnce(zip)); }, [&] { ZipinfoOnce(zip); }, "zipinfo");
 }
 BENCHMARK(BM_ZipScanListingVsZipinfo)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
