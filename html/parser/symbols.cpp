@@ -33,14 +33,14 @@ std::string TagNameOfEndSymbol(THtmlSymbol sy)
 
 std::u16string EntityChars(std::string_view name)
 {
-    if (name == "hellip")
+    const int at = symbols_detail::EntityNameIndex.Find(name);
+    if (at < 0)
+        return {};
+    if (at == 0)
         return u"...";
-    if (int value = ExtraEntityValue(name); value >= 0)
-        return std::u16string(1, static_cast<char16_t>(value));
-    for (int i = 0; i < static_cast<int>(Latin1EntityNames.size()); ++i)
-        if (Latin1EntityNames[i] == name)
-            return std::u16string(1, static_cast<char16_t>(Latin1EntityFirstCode + i));
-    return {};
+    if (at < symbols_detail::EntityLatin1First)
+        return std::u16string(1, ExtraEntityValues[at - symbols_detail::EntityExtraFirst]);
+    return std::u16string(1, static_cast<char16_t>(Latin1EntityFirstCode + at - symbols_detail::EntityLatin1First));
 }
 
 } // namespace html

@@ -3,6 +3,8 @@
 // tables that map to it, and the lookups back to tag names. The numbers are fixed: the lexer, the tree builder's
 // terminator sets and the attribute lists all test them, so each enumerator carries its value explicitly and the
 // list below is checked to be dense and in order.
+#include "html/parser/name_index.h"
+
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -334,23 +336,50 @@ constexpr THtmlSymbol EndSymbolOf(THtmlSymbol sy)
     return HtmlSy;
 }
 
+namespace symbols_detail {
+template <class Row, std::size_t N>
+constexpr std::array<std::string_view, N> NamesOf(const std::array<Row, N>& rows)
+{
+    std::array<std::string_view, N> names{};
+    for (std::size_t i = 0; i < N; ++i)
+        names[i] = rows[i].Name;
+    return names;
+}
+
+// Reference names in the order they are tried: "hellip", the extra rows, the Latin-1 names.
+inline constexpr int EntityExtraFirst = 1;
+inline constexpr int EntityLatin1First = EntityExtraFirst + static_cast<int>(ExtraEntityNames.size());
+constexpr std::array<std::string_view, EntityLatin1First + Latin1EntityNames.size()> EntityNamesInTurn()
+{
+    std::array<std::string_view, EntityLatin1First + Latin1EntityNames.size()> names{};
+    names[0] = "hellip";
+    for (std::size_t i = 0; i < ExtraEntityNames.size(); ++i)
+        names[EntityExtraFirst + i] = ExtraEntityNames[i];
+    for (std::size_t i = 0; i < Latin1EntityNames.size(); ++i)
+        names[EntityLatin1First + i] = Latin1EntityNames[i];
+    return names;
+}
+
+inline constexpr NameIndex<128> TagNameIndex{NamesOf(TagNameTable)};
+inline constexpr NameIndex<128> AttributeNameIndex{NamesOf(AttributeNameTable)};
+inline constexpr NameIndex<256> EntityNameIndex{EntityNamesInTurn()};
+} // namespace symbols_detail
+
 // The symbol of a tag name already in upper case: the start symbol for a start tag; for an end tag the end symbol
 // of rows 0 to 50, UnknownTagSy for the others. A name in no row gives UnknownTagSy.
 constexpr THtmlSymbol TagSymbolOfName(std::string_view upperName, bool endTag)
 {
-    for (int i = 0; i < static_cast<int>(TagNameTable.size()); ++i)
-        if (TagNameTable[i].Name == upperName)
-            return endTag ? TagNameTable[i].End : TagNameTable[i].Start;
-    return UnknownTagSy;
+    const int row = symbols_detail::TagNameIndex.Find(upperName);
+    if (row < 0)
+        return UnknownTagSy;
+    return endTag ? TagNameTable[row].End : TagNameTable[row].Start;
 }
 
 // The symbol of an attribute name already in upper case; OtherAttributeSy when it is in no row.
 constexpr THtmlSymbol AttributeSymbolOfName(std::string_view upperName)
 {
-    for (const AttributeRow& row : AttributeNameTable)
-        if (row.Name == upperName)
-            return row.Symbol;
-    return OtherAttributeSy;
+    const int row = symbols_detail::AttributeNameIndex.Find(upperName);
+    return row < 0 ? OtherAttributeSy : AttributeNameTable[row].Symbol;
 }
 
 // The characters a character reference name stands for (names compared exactly): "hellip" gives "...", then the

@@ -186,6 +186,8 @@ TCodePage::TCodePage(int number) : number_(ResolveCodePage(number))
     }
 
     for (int b = 0; b < 256; ++b) {
+        // Lead bytes stand for ReplacementChar here, as a lone lead byte at the end of a text decodes.
+        fold_[b] = ToLower(ToUpper(single_[b]));
         upper_[b] = lower_[b] = static_cast<unsigned char>(b);
         if (lead[b] || single_[b] == ReplacementChar)
             continue;
@@ -264,6 +266,17 @@ std::string TCodePage::FromUtf8(std::string_view utf8) const
 
 std::string TCodePage::MapCase(std::string_view s, bool upper) const
 {
+    if (doubleByte_)
+        return MapCasePairs(s, upper);
+    std::string out(s.size(), '\0');
+    const unsigned char* table = upper ? upper_ : lower_;
+    for (size_t i = 0; i < s.size(); ++i)
+        out[i] = static_cast<char>(table[static_cast<unsigned char>(s[i])]);
+    return out;
+}
+
+std::string TCodePage::MapCasePairs(std::string_view s, bool upper) const
+{
     std::string out(s);
     const unsigned char* table = upper ? upper_ : lower_;
     int len = 1;
@@ -288,11 +301,31 @@ std::string TCodePage::MapCase(std::string_view s, bool upper) const
 
 int TCodePage::CompareText(std::string_view a, std::string_view b) const
 {
+    if (doubleByte_)
+        return CompareTextPairs(a, b);
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        const auto ba = static_cast<unsigned char>(a[i]);
+        const auto bb = static_cast<unsigned char>(b[i]);
+        if (ba == bb)
+            continue;
+        const char32_t ca = fold_[ba];
+        const char32_t cb = fold_[bb];
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+int TCodePage::CompareTextPairs(std::string_view a, std::string_view b) const
+{
     size_t i = 0, j = 0;
     int la = 1, lb = 1;
     while (i < a.size() && j < b.size()) {
-        const char32_t ca = ToLower(ToUpper(DecodeChar(a, i, la)));
-        const char32_t cb = ToLower(ToUpper(DecodeChar(b, j, lb)));
+        la = CharLength(a, i);
+        lb = CharLength(b, j);
+        const char32_t ca = la == 1 ? fold_[static_cast<unsigned char>(a[i])] : ToLower(ToUpper(DecodeChar(a, i, la)));
+        const char32_t cb = lb == 1 ? fold_[static_cast<unsigned char>(b[j])] : ToLower(ToUpper(DecodeChar(b, j, lb)));
         if (ca != cb)
             return ca < cb ? -1 : 1;
         i += la;
@@ -319,7 +352,8 @@ int ResolveCodePage(int codePage)
     }
 }
 
-const TCodePage* FindCodePage(int codePage)
+namespace {
+const TCodePage* FindCodePageLocked(int codePage)
 {
     static std::mutex mutex;
     static std::map<int, std::unique_ptr<TCodePage>> pages;
@@ -337,6 +371,22 @@ const TCodePage* FindCodePage(int codePage)
         }
     }
     return (pages[number] = std::move(page)).get();
+}
+} // namespace
+
+const TCodePage* FindCodePage(int codePage)
+{
+    // Pages never change once made, so each thread may keep the last answer without the lock.
+    thread_local bool cached = false;
+    thread_local int lastNumber = 0;
+    thread_local const TCodePage* lastPage = nullptr;
+    if (cached && codePage == lastNumber)
+        return lastPage;
+    const TCodePage* page = FindCodePageLocked(codePage);
+    cached = true;
+    lastNumber = codePage;
+    lastPage = page;
+    return page;
 }
 
 const TCodePage& GetCodePage(int codePage)

@@ -98,6 +98,8 @@ public:
 
 private:
     std::string MapCase(std::string_view s, bool upper) const;
+    std::string MapCasePairs(std::string_view s, bool upper) const;
+    int CompareTextPairs(std::string_view a, std::string_view b) const;
     // Appends the bytes of c, or '?'.
     void EncodeChar(char32_t c, std::string& out) const;
 
@@ -106,6 +108,8 @@ private:
     char32_t single_[256] = {};
     unsigned char upper_[256] = {};
     unsigned char lower_[256] = {};
+    // Per byte on its own, the code point it compares as: lower case of its upper case.
+    char32_t fold_[256] = {};
     // Per lead byte the characters of its 256 pairs; nullptr for bytes that lead nothing.
     std::vector<std::u32string> pairTables_;
     const char32_t* pairs_[256] = {};

@@ -135,3 +135,92 @@ TEST(HtmlSymbols, SymbolSetsHoldEveryNumber)
     EXPECT_TRUE((more - SymbolSet{TextSy, OLEndSy, UnknownTagSy, LIAloneSy, EolSy}).Empty());
     EXPECT_TRUE(SymbolSet{}.Empty());
 }
+
+namespace {
+
+// Row-by-row lookups, the way the tables read: the first equal row wins.
+int LinearTagSymbol(std::string_view name, bool endTag)
+{
+    for (int i = 0; i < static_cast<int>(TagNameTable.size()); ++i)
+        if (TagNameTable[i].Name == name)
+            return endTag ? TagNameTable[i].End : TagNameTable[i].Start;
+    return UnknownTagSy;
+}
+
+int LinearAttributeSymbol(std::string_view name)
+{
+    for (const AttributeRow& row : AttributeNameTable)
+        if (row.Name == name)
+            return row.Symbol;
+    return OtherAttributeSy;
+}
+
+std::u16string LinearEntityChars(std::string_view name)
+{
+    if (name == "hellip")
+        return u"...";
+    for (int i = 0; i < static_cast<int>(ExtraEntityNames.size()); ++i)
+        if (ExtraEntityNames[i] == name)
+            return std::u16string(1, ExtraEntityValues[i]);
+    for (int i = 0; i < static_cast<int>(Latin1EntityNames.size()); ++i)
+        if (Latin1EntityNames[i] == name)
+            return std::u16string(1, static_cast<char16_t>(Latin1EntityFirstCode + i));
+    return {};
+}
+
+// Every name of every table, and near misses of each: other case, one character short, one too many.
+std::vector<std::string> ProbeNames()
+{
+    std::vector<std::string> names = {"", "hellip", "HELLIP", "A-", "-"};
+    auto add = [&names](std::string_view name) {
+        std::string s(name);
+        names.push_back(s);
+        std::string flipped = s;
+        for (char& ch : flipped)
+            ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+        names.push_back(flipped);
+        names.push_back(s.substr(0, s.size() - 1));
+        names.push_back(s + "X");
+        names.push_back(s + "1");
+    };
+    for (const TagRow& row : TagNameTable)
+        add(row.Name);
+    for (const AttributeRow& row : AttributeNameTable)
+        add(row.Name);
+    for (std::string_view name : ExtraEntityNames)
+        add(name);
+    for (std::string_view name : Latin1EntityNames)
+        add(name);
+    return names;
+}
+
+} // namespace
+
+TEST(HtmlSymbols, IndexedLookupsAnswerAsTheRowByRowSearch)
+{
+    const std::vector<std::string> names = ProbeNames();
+    ASSERT_GT(names.size(), 1000u);
+    for (const std::string& name : names) {
+        EXPECT_EQ(TagSymbolOfName(name, false), LinearTagSymbol(name, false)) << name;
+        EXPECT_EQ(TagSymbolOfName(name, true), LinearTagSymbol(name, true)) << name;
+        EXPECT_EQ(AttributeSymbolOfName(name), LinearAttributeSymbol(name)) << name;
+        EXPECT_EQ(EntityChars(name), LinearEntityChars(name)) << name;
+    }
+}
+
+TEST(HtmlSymbols, NameIndexGivesTheFirstOfEqualNamesEvenWhenCrowded)
+{
+    // Seven names in eight slots, so that probes run long and wrap around; "b" and "" stand twice.
+    static constexpr std::array<std::string_view, 7> list = {"b", "a", "", "b", "ab", "", "ba"};
+    static constexpr NameIndex<8> index{list};
+    const std::vector<std::string> probes = {"a", "b", "", "ab", "ba", "c", "B", "aa", "abc"};
+    for (const std::string& name : probes) {
+        int want = -1;
+        for (int i = 0; i < static_cast<int>(list.size()) && want < 0; ++i)
+            if (list[i] == name)
+                want = i;
+        EXPECT_EQ(index.Find(name), want) << '"' << name << '"';
+    }
+    EXPECT_EQ(EntityChars("Yuml"), u"\u0178");
+    EXPECT_EQ(EntityChars("yuml"), u"\u00FF");
+}
