@@ -9,15 +9,13 @@
 
 namespace html {
 
-template <std::size_t Slots>
-class NameIndex
+template <std::size_t Slots> class NameIndex
 {
     static_assert((Slots & (Slots - 1)) == 0, "slot count is a power of two");
 
 public:
     // Position of each name; the first entry of a name wins, later equal names are not indexed.
-    template <std::size_t N>
-    constexpr explicit NameIndex(const std::array<std::string_view, N>& names)
+    template <std::size_t N> constexpr explicit NameIndex(const std::array<std::string_view, N>& names)
     {
         static_assert(N < Slots, "at least one slot stays empty, so that a miss ends");
         for (std::size_t i = 0; i < N; ++i) {

@@ -337,8 +337,7 @@ constexpr THtmlSymbol EndSymbolOf(THtmlSymbol sy)
 }
 
 namespace symbols_detail {
-template <class Row, std::size_t N>
-constexpr std::array<std::string_view, N> NamesOf(const std::array<Row, N>& rows)
+template <class Row, std::size_t N> constexpr std::array<std::string_view, N> NamesOf(const std::array<Row, N>& rows)
 {
     std::array<std::string_view, N> names{};
     for (std::size_t i = 0; i < N; ++i)

@@ -15,8 +15,8 @@ using namespace plat;
 
 namespace {
 
-const std::vector<int> AllPages = {437,  850,  852,  866,  874,  932,  936,  949,  950,  1250, 1251,
-                                   1252, 1253, 1254, 1255, 1256, 1257, 1258, 1361, 10000};
+const std::vector<int> AllPages = {437,  850,  852,  866,  874,  932,  936,  949,  950,  1250,
+                                   1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 1361, 10000};
 
 locale_t ReferenceLocale()
 {
@@ -153,8 +153,10 @@ TEST(CodePageCase, RandomTextsMapAndCompareAsCharacterByCharacter)
             const std::string up = RefMapCase(*page, a, true);
             ASSERT_EQ(page->UpperCase(a), up) << number << ": " << Hex(a);
             ASSERT_EQ(page->LowerCase(a), RefMapCase(*page, a, false)) << number << ": " << Hex(a);
-            ASSERT_EQ(page->CompareText(a, b), RefCompareText(*page, a, b)) << number << ": " << Hex(a) << "/ " << Hex(b);
-            ASSERT_EQ(page->CompareText(b, a), RefCompareText(*page, b, a)) << number << ": " << Hex(b) << "/ " << Hex(a);
+            ASSERT_EQ(page->CompareText(a, b), RefCompareText(*page, a, b))
+                << number << ": " << Hex(a) << "/ " << Hex(b);
+            ASSERT_EQ(page->CompareText(b, a), RefCompareText(*page, b, a))
+                << number << ": " << Hex(b) << "/ " << Hex(a);
             ASSERT_EQ(page->CompareText(a, up), RefCompareText(*page, a, up)) << number << ": " << Hex(a);
             // A prefix of b, so that the length rule decides.
             const std::string prefix = b.substr(0, b.size() / 2);
