@@ -1,6 +1,7 @@
 #pragma once
 // Test data for the inflate tests: sample texts, zlib's raw deflate of them, and a bit writer for hand-made
 // streams that no compressor writes.
+#include "bit_writer.h"
 #include <cstdint>
 #include <string>
 #include <zlib.h>
@@ -52,52 +53,5 @@ inline std::string RandomBytes(size_t size, uint32_t seed = 7)
     }
     return s;
 }
-
-// Writes bits least significant first; Huffman codes most significant first, as RFC 1951 packs them.
-class BitWriter
-{
-public:
-    BitWriter& Bits(uint32_t value, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            Bit((value >> i) & 1);
-        return *this;
-    }
-    BitWriter& Code(uint32_t code, int n)
-    {
-        for (int i = n - 1; i >= 0; --i)
-            Bit((code >> i) & 1);
-        return *this;
-    }
-    // A symbol of the fixed literal/length code.
-    BitWriter& Fixed(uint32_t sym)
-    {
-        if (sym < 144)
-            return Code(0x30 + sym, 8);
-        if (sym < 256)
-            return Code(0x190 + sym - 144, 9);
-        if (sym < 280)
-            return Code(sym - 256, 7);
-        return Code(0xC0 + sym - 280, 8);
-    }
-    BitWriter& Bytes(const std::string& s)
-    {
-        for (char c : s)
-            Bits(static_cast<uint8_t>(c), 8);
-        return *this;
-    }
-    std::string Done() const { return out_; }
-
-private:
-    void Bit(uint32_t b)
-    {
-        if (n_ == 0)
-            out_ += '\0';
-        out_.back() = static_cast<char>(out_.back() | (b << n_));
-        n_ = (n_ + 1) & 7;
-    }
-    std::string out_;
-    int n_ = 0;
-};
 
 } // namespace testing_support

@@ -157,11 +157,11 @@ TEST(Inflate, CopiesFromTheWholeWindowAndRepeatsOneByte)
     w.Bits(0, 1).Bits(0, 2).Align();
     w.Bits(32768, 16).Bits(~32768u & 0xFFFF, 16).Bytes(first);
     w.Bits(1, 1).Bits(1, 2);
-    FixedSymbol(w, 285);                   // length 258
+    w.Fixed(285);                   // length 258
     w.Code(29, 5).Bits(32768 - 24577, 13); // distance 32768
-    FixedSymbol(w, 285);
+    w.Fixed(285);
     w.Code(0, 5); // distance 1
-    FixedSymbol(w, 256);
+    w.Fixed(256);
     const Decoded d = Decode(8, w.Done());
     ASSERT_EQ(d.result, uzrOk);
     const std::string expected = first + first.substr(0, 258) + std::string(258, first[257]);
@@ -176,10 +176,10 @@ TEST(Inflate, RejectsCorruptStreams)
     badStored.Bits(1, 1).Bits(0, 2).Align().Bits(5, 16).Bits(5, 16).Bytes("abcde");
     BitWriter badDistance;
     badDistance.Bits(1, 1).Bits(1, 2);
-    FixedSymbol(badDistance, 'a');
-    FixedSymbol(badDistance, 257);
+    badDistance.Fixed('a');
+    badDistance.Fixed(257);
     badDistance.Code(30, 5);
-    FixedSymbol(badDistance, 256);
+    badDistance.Fixed(256);
     // Dynamic blocks with a code-length code of two one-bit codes: 0 and 16, or 0 and 17.
     auto dynamicHeader = [](BitWriter& w, int second) {
         w.Bits(1, 1).Bits(2, 2).Bits(0, 5).Bits(0, 5).Bits(0, 4); // 257 + 1 codes; 4 code-length lengths

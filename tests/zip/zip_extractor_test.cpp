@@ -50,11 +50,32 @@ const Fixtures& Made()
         const std::string all = " index.htm img/top.gif empty.txt big.htm sub/deep/page.htm";
         EXPECT_EQ(Run(cd + "zip -q -X ../infozip.zip" + all), 0);
         EXPECT_EQ(Run(cd + "zip -q -X - index.htm big.htm | cat > ../infozip-stream.zip"), 0); // data descriptors
-        EXPECT_EQ(Run(cd + "zip -q -X -P secret ../infozip-crypt.zip index.htm big.htm"), 0);
-        EXPECT_EQ(Run(cd + "zip -q -X -0 -P secret ../infozip-crypt0.zip index.htm big.htm"), 0); // stored
         EXPECT_EQ(Run(cd + "7zz a -tzip -bd -bb0 ../7z.zip" + all + " > /dev/null"), 0);
-        EXPECT_EQ(
-            Run(cd + "7zz a -tzip -bd -bb0 -mem=ZipCrypto -psecret ../7z-crypt.zip index.htm big.htm > /dev/null"), 0);
+        // The writers draw each encryption header at random, and one header in 256 lets a wrong password pass
+        // its check byte. Draw again until the empty password fails the check for every entry, as it nearly
+        // always does, so the tests of a missing password do not depend on the draw.
+        const std::vector<std::pair<std::string, std::string>> encrypted = {
+            {"infozip-crypt.zip", "zip -q -X -P secret ../infozip-crypt.zip index.htm big.htm"},
+            {"infozip-crypt0.zip", "zip -q -X -0 -P secret ../infozip-crypt0.zip index.htm big.htm"}, // stored
+            {"7z-crypt.zip",
+             "7zz a -tzip -bd -bb0 -mem=ZipCrypto -psecret ../7z-crypt.zip index.htm big.htm > /dev/null"}};
+        for (const auto& [archive, command] : encrypted) {
+            bool refused = false;
+            for (int attempt = 0; attempt < 8 && !refused; ++attempt) {
+                fs::remove(x.dir / archive);
+                EXPECT_EQ(Run(cd + command), 0) << archive;
+                TZipExtractor probe;
+                int badPassword = 0;
+                probe.OnSkippingFile = [&](TZipExtractor&, TSkipReason reason, const std::string&, int, bool&) {
+                    badPassword += reason == srBadPassword;
+                };
+                plat::TMemoryStream sink;
+                probe.SetZipName(x.Path(archive));
+                probe.ExtractToStream(&sink, "*");
+                refused = badPassword == 2;
+            }
+            EXPECT_TRUE(refused) << archive << ": the empty password passed the check of every draw";
+        }
         EXPECT_EQ(Run("python3 '" + (SourceDir() / "tools" / "make_unzip_fixtures.py").string() + "' '" +
                       x.dir.string() + "'"),
                   0);
