@@ -237,8 +237,9 @@ TEST(Wildcards, LongRunsOfStarsAnswerAtOnce)
         int expected;
     };
     const std::string run(6000, '*');
+    // In the first case no try fits, so each star of the run takes a character and the text ends first.
     const std::vector<Case> cases = {
-        {run + "x", std::string(6000, 'y'), wcTextEnded}, // each star of the run takes a character, as no try fits
+        {run + "x", std::string(6000, 'y'), wcTextEnded},
         {run + "x", std::string(5999, 'y') + "x", wcMatch},
         {run + "?<y>", std::string(6000, 'y'), wcMatch},
         {"*?" + run + "b", std::string(6000, 'a'), wcTextEnded},
