@@ -35,8 +35,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 break;
             }
             case 3: {
+                // A target inside the stream, reached from the origin the operation byte's other bits choose.
                 const int64_t target = n % (model.Size() + 1);
-                if (s.Seek(target, plat::soBeginning) != model.Seek(target, plat::soBeginning))
+                const int choice = data[i] / 5;
+                int64_t reached = 0;
+                switch (choice % 3) {
+                case 0:
+                    reached = s.Seek(target, plat::soBeginning);
+                    break;
+                case 1:
+                    reached = s.Seek(target - model.Position(), plat::soCurrent);
+                    break;
+                default: {
+                    // From the end the buffered stream counts back whatever the offset's sign.
+                    const int64_t back = model.Size() - target;
+                    reached = s.Seek(choice & 4 ? back : -back, plat::soEnd);
+                    break;
+                }
+                }
+                if (reached != model.Seek(target, plat::soBeginning))
                     __builtin_trap();
                 lastRead = 0;
                 break;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace zip;
 
@@ -222,4 +223,31 @@ TEST(Wildcards, AfterStarAndCharacterClasses)
     pos = 1;
     EXPECT_FALSE(ReadCharClass("<a-c", pos, cls));
     EXPECT_TRUE(cls.members.none());
+}
+
+TEST(Wildcards, LongRunsOfStarsAnswerAtOnce)
+{
+    // Every star of a run once needed a walk at every text position of its own, which made a pattern of a few
+    // thousand stars take seconds (over ten here with the sanitizers); the answers must not change with the run's
+    // length.
+    struct Case
+    {
+        std::string pattern;
+        std::string text;
+        int expected;
+    };
+    const std::string run(6000, '*');
+    // In the first case no try fits, so each star of the run takes a character and the text ends first.
+    const std::vector<Case> cases = {
+        {run + "x", std::string(6000, 'y'), wcTextEnded},
+        {run + "x", std::string(5999, 'y') + "x", wcMatch},
+        {run + "?<y>", std::string(6000, 'y'), wcMatch},
+        {"*?" + run + "b", std::string(6000, 'a'), wcTextEnded},
+        {run, "", wcTextEnded},
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& c : cases)
+        EXPECT_EQ(WildcardCompare(c.pattern, c.text), c.expected) << c.pattern.substr(c.pattern.size() - 4);
+    // A guard against a return of the walks from every star, not a timing of the matcher.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/strings.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ private:
 
     // Table entries: 1 and 3 end the search; EndNone | r means the text ran out with r the last try's answer.
     static constexpr uint8_t EndNone = 0x80;
+    static constexpr uint8_t NotWalked = 0xFF; // a Walk from behind a star not taken yet
 
     static int Value(uint8_t entry) { return entry == EndNone ? 0 : entry & 0x7F; }
 
@@ -78,7 +80,7 @@ private:
                 if (r != 0)
                     return r;
                 // No text position was tried: go on behind the star as if it had taken one character.
-                return goOn_[k * (n_ + 1) + t + 1];
+                return GoOn(k, t + 1);
             }
             if (c == '<') {
                 const int r = MatchSet(p, static_cast<uint8_t>(T(t)));
@@ -169,24 +171,48 @@ private:
                 s.valid = ReadCharClass(lowered, q, s.cls) && s.cls.members.any();
                 s.after = q;
                 s.loop = q;
-            } else {
-                // Only a star without a set skips the "*" and "?" behind it.
-                size_t q = s.after;
-                for (; q < m_ && (P(q) == '*' || P(q) == '?'); ++q)
-                    s.skip += P(q) == '?';
-                s.loop = q;
             }
             stars_.push_back(s);
         }
+        // Only a star without a set skips the "*" and "?" behind it. Read from the last star back, so that a run
+        // of stars is read once and not once for each of its stars.
+        for (size_t k = stars_.size(); k-- > 0;) {
+            Star& s = stars_[k];
+            if (s.hasSet)
+                continue;
+            size_t q = s.after;
+            for (; q < m_ && P(q) == '?'; ++q)
+                ++s.skip;
+            s.loop = q;
+            if (q < m_ && P(q) == '*') {
+                const Star& next = stars_[static_cast<size_t>(starAt_[q])];
+                s.loop = next.hasSet ? q + 1 : next.loop;
+                s.skip += next.hasSet ? 0 : next.skip;
+            }
+        }
         tables_.resize(stars_.size() * (n_ + 1));
-        goOn_.resize(stars_.size() * (n_ + 1));
+        // Walks from behind a star are asked for at few text positions: each is taken when first asked for.
+        goOn_.assign(stars_.size() * (n_ + 1), NotWalked);
         for (size_t k = stars_.size(); k-- > 0;) {
             if (!stars_[k].valid)
                 continue;
-            FillTable(k);
-            for (size_t t = 0; t <= n_; ++t)
-                goOn_[k * (n_ + 1) + t] = static_cast<uint8_t>(Walk(stars_[k].after, t));
+            // A table depends on nothing but where the pattern goes on and the set: the stars of a run share one.
+            const size_t next = k + 1;
+            if (next < stars_.size() && !stars_[k].hasSet && !stars_[next].hasSet &&
+                stars_[next].loop == stars_[k].loop)
+                std::copy_n(&tables_[next * (n_ + 1)], n_ + 1, &tables_[k * (n_ + 1)]);
+            else
+                FillTable(k);
         }
+    }
+
+    // Walk from behind star k at text position t, kept once taken.
+    int GoOn(int k, size_t t)
+    {
+        uint8_t& entry = goOn_[static_cast<size_t>(k) * (n_ + 1) + t];
+        if (entry == NotWalked)
+            entry = static_cast<uint8_t>(Walk(stars_[static_cast<size_t>(k)].after, t));
+        return entry;
     }
 
     void FillTable(size_t k)
