@@ -100,7 +100,7 @@ TEST(MakeForum, PostArchivesHoldTheirPostsAndTheDecoys)
     ASSERT_EQ(x3.size(), 10000u);
     EXPECT_EQ(x3.front(), "30000.htm");
     EXPECT_EQ(x3.back(), "39999.htm");
-    // Both methods occur, as in the original copies.
+    // Both methods occur, as in real forum copies.
     const std::string listing = Capture("zipinfo '" + (dir / "forumA/x1xxxx.zip").string() + "'");
     EXPECT_NE(listing.find(" stor "), std::string::npos);
     EXPECT_NE(listing.find(" defN "), std::string::npos);

@@ -172,7 +172,7 @@ void DriveVolumeLabel(std::string_view root, std::string& s)
         if (entry->d_name[0] == '.' || ::stat((labels + entry->d_name).c_str(), &device) != 0)
             continue;
         if (S_ISBLK(device.st_mode) && device.st_rdev == target.st_dev) {
-            s = DecodeLabel(entry->d_name).substr(0, 13); // the 14-byte buffer of the original query
+            s = DecodeLabel(entry->d_name).substr(0, 13); // labels are kept to 13 characters, a 14-byte field with its NUL
             break;
         }
     }

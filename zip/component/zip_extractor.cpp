@@ -497,7 +497,7 @@ TBufferedFileStream& TZipExtractor::LoadDisk(int n)
     std::string fName = zipName_;
     if (OnGetNextDisk)
         OnGetNextDisk(*this, n, fName);
-    // The original asked again for ever; a missing disk, or the disk already read, ends the request instead.
+    // Asking again would never end: a missing disk, or the disk already read, ends the request.
     if (fName.empty() || fName == zipName_ || !plat::FileExists(fName) || (verifyDiskLabels_ && !VolumeLabelMatches(n)))
         throw EUserCanceled(unzipmsg::CanceledNewDisk);
     archiveStream_ =
