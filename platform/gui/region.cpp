@@ -72,17 +72,26 @@ bool operator==(const TRegion& a, const TRegion& b)
     return a.impl_->region == b.impl_->region;
 }
 
-TRegion CreateRectRgn(int left, int top, int right, int bottom)
+namespace {
+
+// Swapped corners are put in order, as GDI does for rectangle and ellipse regions; an empty box gives none.
+TRegion BoxRegion(int left, int top, int right, int bottom, QRegion::RegionType type)
 {
-    // Swapped corners are put in order, as GDI does for rectangle regions.
     if (left > right)
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
     TRegion r;
     if (right > left && bottom > top)
-        r.impl().region = QRegion(left, top, right - left, bottom - top);
+        r.impl().region = QRegion(left, top, right - left, bottom - top, type);
     return r;
+}
+
+} // namespace
+
+TRegion CreateRectRgn(int left, int top, int right, int bottom)
+{
+    return BoxRegion(left, top, right, bottom, QRegion::Rectangle);
 }
 
 TRegion CreateRectRgnIndirect(const TRect& r)
@@ -92,14 +101,7 @@ TRegion CreateRectRgnIndirect(const TRect& r)
 
 TRegion CreateEllipticRgn(int left, int top, int right, int bottom)
 {
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
-    TRegion r;
-    if (right > left && bottom > top)
-        r.impl().region = QRegion(left, top, right - left, bottom - top, QRegion::Ellipse);
-    return r;
+    return BoxRegion(left, top, right, bottom, QRegion::Ellipse);
 }
 
 TRegion CreatePolygonRgn(const TPoint* points, int count, int fillMode)

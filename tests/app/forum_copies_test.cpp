@@ -48,15 +48,7 @@ public:
 };
 
 // The scans name everything relative to the current folder, which is the start folder.
-class InFolder
-{
-public:
-    explicit InFolder(const fs::path& dir) : saved_(fs::current_path()) { fs::current_path(dir); }
-    ~InFolder() { fs::current_path(saved_); }
-
-private:
-    fs::path saved_;
-};
+using testing_support::InFolder;
 
 struct Scanned
 {

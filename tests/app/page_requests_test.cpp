@@ -2,6 +2,7 @@
 
 #include "platform/core/hooks.h"
 #include "platform/core/streams.h"
+#include "support/capture.h"
 #include "support/forum_fixture.h"
 #include "support/paths.h"
 #include "zip/component/zip_extractor.h"
@@ -24,21 +25,12 @@ struct StatusRecorder : app::TStatusView
     void SetPanelText(int panel, const std::string& text) override { panels[panel] = text; }
 };
 
-// Runs a test inside a start folder and goes back afterwards.
-struct InFolder
-{
-    explicit InFolder(const fs::path& dir) : saved(fs::current_path()) { fs::current_path(dir); }
-    ~InFolder() { fs::current_path(saved); }
-    fs::path saved;
-};
+using testing_support::InFolder;
 
 // The entry as Info-ZIP's unzip extracts it, the independent answer.
 std::string UnzipEntry(const fs::path& archive, const std::string& entry)
 {
-    const fs::path out = testing_support::FreshTempDir() / "unzip.out";
-    const std::string cmd = "unzip -p '" + archive.string() + "' '" + entry + "' > '" + out.string() + "'";
-    EXPECT_EQ(testing_support::Run(cmd), 0) << cmd;
-    return ReadFile(out);
+    return testing_support::Capture("unzip -p '" + archive.string() + "' '" + entry + "'");
 }
 
 struct Requests

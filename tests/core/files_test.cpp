@@ -8,16 +8,9 @@
 
 using namespace plat;
 namespace fs = std::filesystem;
+using testing_support::InFolder;
 
 namespace {
-
-// Runs the test body inside dir and goes back afterwards.
-struct InFolder
-{
-    explicit InFolder(const fs::path& dir) : saved(fs::current_path()) { fs::current_path(dir); }
-    ~InFolder() { fs::current_path(saved); }
-    fs::path saved;
-};
 
 std::vector<std::string> Search(const std::string& pattern, int attr)
 {

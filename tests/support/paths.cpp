@@ -9,8 +9,14 @@
 
 namespace testing_support {
 
-std::filesystem::path SourceDir() { return ZEL_SOURCE_DIR; }
-std::filesystem::path SharedDir() { return ZEL_SHARED_DIR; }
+std::filesystem::path SourceDir()
+{
+    return ZEL_SOURCE_DIR;
+}
+std::filesystem::path SharedDir()
+{
+    return ZEL_SHARED_DIR;
+}
 
 std::filesystem::path FreshTempDir()
 {
@@ -25,6 +31,16 @@ std::filesystem::path FreshTempDir()
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+InFolder::InFolder(const std::filesystem::path& dir) : saved_(std::filesystem::current_path())
+{
+    std::filesystem::current_path(dir);
+}
+
+InFolder::~InFolder()
+{
+    std::filesystem::current_path(saved_);
 }
 
 int Run(const std::string& command)

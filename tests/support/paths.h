@@ -8,6 +8,19 @@ std::filesystem::path SourceDir();
 std::filesystem::path SharedDir();
 // A fresh, empty folder for the running test, under the build tree.
 std::filesystem::path FreshTempDir();
+// Makes dir the current folder for its lifetime, for code that names files relative to the start folder.
+class InFolder
+{
+public:
+    explicit InFolder(const std::filesystem::path& dir);
+    ~InFolder();
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path saved_;
+};
+
 // Runs a shell command (fixture generators, peer tools); returns its exit status.
 int Run(const std::string& command);
 // Reads a whole file as bytes.
