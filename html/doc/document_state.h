@@ -20,7 +20,7 @@ class TTimer;
 
 namespace html {
 
-class TPageViewer;
+class TDocumentOwner;
 class TPaintPanel;
 class TDocForm;
 class TMapItem;
@@ -52,7 +52,7 @@ struct TDocSettings
     TColor VisitedColor = 0, OverColor = 0, HotSpotColor = 0;
     bool PrintTableBackground = false;
     bool PrintMonoBlack = false;
-    TPageViewer* Viewer = nullptr;
+    TDocumentOwner* Viewer = nullptr; // the viewer that owns the document; nullptr for none
     TPaintPanel* PaintPanel = nullptr;
     TGetBitmapEvent OnBitmapRequest;
     TGetImageEvent OnImageRequest;
@@ -107,6 +107,12 @@ struct TDocState : TDocSettings
     std::int32_t LayoutPass = 0;             // whole-document layouts so far
     std::int32_t ProgressBase = 0;           // the percentage from which layout progress counts
     bool IsPrintCopy = false;
+
+    TDocState() = default;
+    TDocState(const TDocState&) = delete;
+    TDocState& operator=(const TDocState&) = delete;
+    // The document root derives from this and overrides the calls that reach it from its parts.
+    virtual ~TDocState() = default;
 
     TDocSettings& Settings() { return *this; }
     const TDocSettings& Settings() const { return *this; }

@@ -1,0 +1,22 @@
+#pragma once
+// What a document and its parser ask of the viewer that owns them. The viewer implements it; a document made
+// without a viewer (tests, a print copy's set-up) gets one that answers with the plain defaults.
+#include "html/doc/doc_events.h"
+
+#include <string>
+
+namespace html {
+
+class TDocumentOwner
+{
+public:
+    virtual ~TDocumentOwner() = default;
+
+    // The object that events of the document name as their sender.
+    virtual TSender Sender() { return this; }
+
+    // A link as written turned into the name of a file, relative links against the shown document's folder.
+    virtual std::string LinkToFileName(const std::string& url) { return url; }
+};
+
+} // namespace html
