@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes small zip archives for the unzip component's tests: deflate block kinds, data descriptors with and
-without their signature, duplicate paths, a bad CRC, a damaged central directory and a damaged end record.
+without their signature, duplicate paths, a bad CRC, a damaged central directory and a damaged end record, and
+entries whose headers state false sizes.
 Fixed timestamps, so the output is byte-identical on every run."""
 import struct
 import sys
@@ -32,7 +33,7 @@ def text(size, seed):
 
 class Entry:
     def __init__(self, name, data, method=8, packed=None, descriptor=None, crc=None, flags=0, local_sizes=False,
-                 comment=b""):
+                 comment=b"", size=None, packed_size=None):
         self.name = name.encode("cp437")
         self.data = data
         self.method = method
@@ -42,6 +43,9 @@ class Entry:
         self.flags = flags | (0x08 if descriptor else 0)
         self.local_sizes = local_sizes  # a descriptor entry that also fills its local header
         self.comment = comment
+        # The sizes the headers state, when they are to differ from the data's own.
+        self.size = len(data) if size is None else size
+        self.packed_size = len(self.packed) if packed_size is None else packed_size
 
 
 def build(entries, same_offset=False, break_central=None, comment=b""):
@@ -50,19 +54,19 @@ def build(entries, same_offset=False, break_central=None, comment=b""):
     for e in entries:
         offsets.append(len(out))
         hidden = e.descriptor and not e.local_sizes
-        lcrc, lcsize, lusize = (0, 0, 0) if hidden else (e.crc, len(e.packed), len(e.data))
+        lcrc, lcsize, lusize = (0, 0, 0) if hidden else (e.crc, e.packed_size, e.size)
         out += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, e.flags, e.method, DOS_TIME, DOS_DATE,
                            lcrc, lcsize, lusize, len(e.name), 0) + e.name + e.packed
         if e.descriptor == "signed":
             out += struct.pack("<I", 0x08074B50)
         if e.descriptor:
-            out += struct.pack("<III", e.crc, len(e.packed), len(e.data))
+            out += struct.pack("<III", e.crc, e.packed_size, e.size)
     start = len(out)
     for i, e in enumerate(entries):
         offset = offsets[1] if same_offset and i == 2 else offsets[i]
         signature = 0x02014B51 if break_central == i else 0x02014B50
         central += struct.pack("<IHHHHHHIIIHHHHHII", signature, 20, 20, e.flags, e.method, DOS_TIME, DOS_DATE,
-                               e.crc, len(e.packed), len(e.data), len(e.name), 0, len(e.comment), 0, 0, 0x20,
+                               e.crc, e.packed_size, e.size, len(e.name), 0, len(e.comment), 0, 0, 0x20,
                                offset) + e.name + e.comment
     out += central
     out += struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central), start, len(comment))
@@ -92,6 +96,12 @@ def main(argv):
         "badcrc.zip": [Entry("bad.htm", big, crc=zlib.crc32(big) ^ 1), Entry("good.htm", page)],
         "unknown.zip": [Entry("odd.htm", page, method=99, packed=page)],
         "corrupt.zip": [Entry("corrupt.htm", big, packed=corrupted(deflate(big)))],
+        # Decodes to more than its headers state; the CRC is that of the whole text.
+        "oversize.zip": [Entry("big.htm", big, size=40000)],
+        # Its data would run 100000 bytes past the end of the file.
+        "short.zip": [Entry("short.htm", page, method=0, packed_size=len(page) + 100000)],
+        # A folder entry beside a file in it.
+        "folders.zip": [Entry("sub/", b"", method=0), Entry("sub/x.htm", b"x", method=0)],
     }
     for name, entries in archives.items():
         (target / name).write_bytes(build(entries))
@@ -110,6 +120,17 @@ def main(argv):
     end = good.rfind(struct.pack("<I", 0x06054B50))
     good[end + 4:end + 6] = struct.pack("<H", 1)
     (target / "disk1.zip").write_bytes(bytes(good))
+    # The end record's directory disk corrupted to 1, behind its own disk 0: no writer makes that.
+    good = bytearray(build([Entry("page.htm", page)]))
+    end = good.rfind(struct.pack("<I", 0x06054B50))
+    good[end + 6:end + 8] = struct.pack("<H", 1)
+    (target / "centraldisk1.zip").write_bytes(bytes(good))
+    # The first central record claims 8 bytes of extra field that it does not have: the next record starts
+    # where that field would.
+    false_extra = bytearray(build([Entry("first.htm", page), Entry("second.htm", big)]))
+    central = false_extra.find(struct.pack("<I", 0x02014B50))
+    false_extra[central + 30:central + 32] = struct.pack("<H", 8)
+    (target / "falseextra.zip").write_bytes(bytes(false_extra))
     # Comments on the archive and on an entry.
     (target / "comments.zip").write_bytes(build([Entry("plain.htm", b"p"), Entry("noted.htm", b"n",
                                                  comment=b"entry note")], comment=b"archive note"))

@@ -244,6 +244,7 @@ TEST(ZipExtractor, OpenFailuresFollowTheIncompleteArchiveMode)
         {"noend.zip", izAssumeNotAZip, "Not a valid zip file!"},
         {"nothing.zip", izAssumeBad, "Not a valid zip file!"},
         {"nothing.zip", izAssumeMulti, "Incomplete Zip File"},
+        {"centraldisk1.zip", izAssumeMulti, "Incomplete Zip File"}, // directory on a disk after the last
         {"noend.zip", izAssumeBad, nullptr},
     };
     for (const auto& c : cases) {
@@ -449,12 +450,42 @@ TEST(ZipExtractor, ACorruptedEntryLeavesOnlyItsFullOutputBlocks)
     EXPECT_TRUE(whole.compare(0, written, got.stream, 5, written) == 0);
 }
 
-TEST(ZipExtractor, ReadsTheDirectoryFromASeparateCopy)
+TEST(ZipExtractor, AnEntryDecodingToMoreThanItsSizeWritesNoMoreThanThatSize)
+{
+    // 70000 bytes of text whose headers state 40000, with the CRC of all 70000.
+    TZipExtractor z;
+    const Extracted got = ExtractFrom(z, "oversize.zip", "big.htm");
+    EXPECT_EQ(got.count, 0);
+    const size_t written = got.stream.size() - 5;
+    EXPECT_GT(written, 0u);
+    EXPECT_LE(written, 40000u);
+    const std::string whole = ExtractFrom(z, "blocks.zip", "big.htm").stream.substr(5);
+    EXPECT_TRUE(whole.compare(0, written, got.stream, 5, written) == 0);
+}
+
+TEST(ZipExtractor, DataRunningPastTheEndOfTheFileEndsTheRun)
 {
     TZipExtractor z;
-    EXPECT_EQ(ExtractFrom(z, "split.zip", "second.htm").count, 1);
-    EXPECT_EQ(z.EntryCount(), 2);
-    EXPECT_FALSE(z.Salvaging());
+    try {
+        ExtractFrom(z, "short.zip", "short.htm");
+        FAIL() << "no exception";
+    } catch (const EFatalUnzipError& e) {
+        EXPECT_EQ(e.Message(), "Premature end of file reached");
+    }
+}
+
+TEST(ZipExtractor, ReadsAnOddDirectoryWithoutSalvaging)
+{
+    const std::vector<const char*> archives = {
+        "split.zip",      // the directory in a separate copy beside the entries
+        "falseextra.zip", // a record's extra length reaching into the next record
+    };
+    for (const char* archive : archives) {
+        TZipExtractor z;
+        EXPECT_EQ(ExtractFrom(z, archive, "second.htm").count, 1) << archive;
+        EXPECT_EQ(z.EntryCount(), 2) << archive;
+        EXPECT_FALSE(z.Salvaging()) << archive;
+    }
 }
 
 TEST(ZipExtractor, SortModeOrdersTheIndexOnly)
@@ -543,13 +574,19 @@ TEST(ZipExtractor, ASelfExtractorIsSalvagedFromBehindItsStub)
     struct Case
     {
         const char* name;
-        size_t stub;
+        std::string stub;
         int count; // -1: not a valid zip file
     };
-    const std::vector<Case> cases = {{"plain.EXE", 0, -1}, {"stub.exe", 14000, 1}, {"plain.zip", 0, 1}};
+    const std::vector<Case> cases = {
+        {"plain.EXE", "", -1},
+        {"stub.exe", std::string(14000, 'M'), 1},
+        {"plain.zip", "", 1},
+        // A local signature whose version's high byte no writer gives is stepped over.
+        {"signature.zip", std::string("MZ PK\x03\x04\x14\x0A", 9) + std::string(40, '\xFF'), 1},
+    };
     for (const auto& c : cases) {
         const fs::path file = FreshTempDir() / c.name;
-        WriteFile(file, std::string(c.stub, 'M') + archive);
+        WriteFile(file, c.stub + archive);
         TZipExtractor z;
         z.IncompleteZipMode = izAssumeBad;
         z.SetZipName(file.string());
@@ -574,6 +611,32 @@ TEST(ZipExtractor, WithoutRecreateDirsEveryFileLandsInTheTargetFolder)
     for (const char* name : {"up.htm", "up2.htm", "drive.htm", "fine.htm"})
         EXPECT_TRUE(fs::exists(out / name)) << name;
     EXPECT_FALSE(fs::exists(out.parent_path() / "up.htm"));
+}
+
+TEST(ZipExtractor, FolderEntriesAreSelectedOnlyWhenFoldersAreRecreated)
+{
+    struct Case
+    {
+        bool recreateDirs;
+        const char* pattern;
+        int count;
+    };
+    const std::vector<Case> cases = {
+        {false, "*", 1},
+        {true, "*", 2}, // sub\ and sub\x.htm
+        {false, "sub\\", 0},
+        {true, "sub\\", 1},
+    };
+    for (const auto& c : cases) {
+        const fs::path out = FreshTempDir() / "out";
+        TZipExtractor z;
+        z.SetZipName(Made().Path("folders.zip"));
+        z.SetDestDir(out.string());
+        z.RecreateDirs = c.recreateDirs;
+        z.FilesList().Add(c.pattern);
+        EXPECT_EQ(z.ExtractSelected(), c.count) << c.recreateDirs << " " << c.pattern;
+        EXPECT_EQ(fs::is_directory(out / "sub"), c.recreateDirs) << c.recreateDirs << " " << c.pattern;
+    }
 }
 
 TEST(ZipExtractor, ReportsProgressAfterEachOutputBlock)
