@@ -60,6 +60,9 @@ TEST(ZipScan, ListingEdgeCases)
     const size_t endAt = twoEntries.size() - EndCentralSize;
     const size_t secondRecord = endAt - (CentralHeaderSize + 5);
     const std::string comment5000(5000, 'c');
+    // Behind 20 KB of data the search goes back a whole block: a record with a comment of 4075 to 4095 bytes
+    // sits across the first block's start and is found only in the overlap of the next.
+    const std::string data20k(20000, 'd');
     // A full end record inside the comment: the one nearest the end of the file wins, so the listing starts
     // where that one says, at the second central record.
     const std::string fakeInComment =
@@ -87,6 +90,14 @@ TEST(ZipScan, ListingEdgeCases)
         {"two entries", twoEntries, uzrOk, {"a.htm", "b.htm"}},
         {"comment of 5000 bytes", ZipBuilder().Add("a.htm", "x").Build(comment5000), uzrOk, {"a.htm"}},
         {"comment of 4074 bytes", ZipBuilder().Add("a.htm", "x").Build(std::string(4074, 'c')), uzrOk, {"a.htm"}},
+        {"comment of 4075 bytes after 20 KB",
+         ZipBuilder().Add("a.htm", data20k).Build(std::string(4075, 'c')),
+         uzrOk,
+         {"a.htm"}},
+        {"comment of 4095 bytes after 20 KB",
+         ZipBuilder().Add("a.htm", data20k).Build(std::string(4095, 'c')),
+         uzrOk,
+         {"a.htm"}},
         {"fake end record in the comment", fakeInComment, uzrOk, {"b.htm"}},
         {"signature in the last 21 bytes", sigAtTheEnd, uzrOk, {"a.htm"}},
         {"300-character name", ZipBuilder().Add(longName, "x").Build(), uzrOk, {longName.substr(0, 259)}},
