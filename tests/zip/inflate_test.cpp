@@ -107,6 +107,21 @@ TEST(Inflate, RejectsBadStreams)
             w.Bits(l, 3);
         return w;
     };
+    // Code-length codes 0 '00', 1 '01', 2 '10', 18 '11'; complete codes that decode but for their count.
+    const std::map<int, int> fourCodes = {{0, 2}, {1, 2}, {2, 2}, {18, 2}};
+    // 287 literal/length codes: 'a' 1 bit, 256 and 286 2 bits; two distance codes of 1 bit. "aa".
+    BitWriter lit287 = DynamicHeader(30, 1, fourCodes);
+    lit287.Code(3, 2).Bits(97 - 11, 7).Code(1, 2);                   // 0..96 none, 'a'
+    lit287.Code(3, 2).Bits(138 - 11, 7).Code(3, 2).Bits(20 - 11, 7); // 98..255 none
+    lit287.Code(2, 2).Code(3, 2).Bits(29 - 11, 7).Code(2, 2);        // 256, 257..285 none, 286
+    lit287.Code(1, 2).Code(1, 2);                                    // distance codes 0 and 1
+    lit287.Code(0, 1).Code(0, 1).Code(2, 2);                         // 'a' 'a' 256
+    // 257 literal/length codes ('a' and 256 of 1 bit) and 31 distance codes (0 and 30 of 1 bit). "a".
+    BitWriter dist31 = DynamicHeader(0, 30, fourCodes);
+    dist31.Code(3, 2).Bits(97 - 11, 7).Code(1, 2);                       // 0..96 none, 'a'
+    dist31.Code(3, 2).Bits(138 - 11, 7).Code(3, 2).Bits(20 - 11, 7);     // 98..255 none
+    dist31.Code(1, 2).Code(1, 2).Code(3, 2).Bits(29 - 11, 7).Code(1, 2); // 256, distance 0, 1..29 none, 30
+    dist31.Code(0, 1).Code(1, 1);                                        // 'a' 256
     const std::vector<Case> cases = {
         {"block type 3", BitWriter().Bits(1, 1).Bits(3, 2).Bits(0, 16).Done()},
         {"stored NLEN not the complement",
@@ -119,6 +134,8 @@ TEST(Inflate, RejectsBadStreams)
         {"match as the first symbol", fixedStart().Fixed(257).Code(0, 5).Fixed(256).Done()},
         {"287 literal/length codes", dynamic(30, 0, {0, 0, 0, 1, 1}).Bits(0, 32).Done()},
         {"31 distance codes", dynamic(0, 30, {0, 0, 0, 1, 1}).Bits(0, 32).Done()},
+        {"287 literal/length codes, valid otherwise", lit287.Done()},
+        {"31 distance codes, valid otherwise", dist31.Done()},
         // Three code-length codes of length 1: over-subscribed.
         {"over-subscribed code-length code", dynamic(0, 0, {1, 1, 1, 0}).Bits(0, 32).Done()},
         // One code-length code of length 2: incomplete.
@@ -137,17 +154,6 @@ TEST(Inflate, RejectsBadStreams)
     }
 }
 
-// A dynamic block header: HLIT, HDIST, and lengths for the code-length symbols that have one (the rest 0).
-static BitWriter DynamicHeader(int hlit, int hdist, std::map<int, int> codeLengthLengths)
-{
-    static const int order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-    BitWriter w;
-    w.Bits(1, 1).Bits(2, 2).Bits(hlit, 5).Bits(hdist, 5).Bits(15, 4);
-    for (int sym : order)
-        w.Bits(codeLengthLengths.count(sym) ? codeLengthLengths[sym] : 0, 3);
-    return w;
-}
-
 TEST(Inflate, RejectsIncompleteLiteralCode)
 {
     // Code-length codes: 2 -> '0', 18 -> '1'. Symbols 0..255 get no code (138 + 118 zeros), 256 and the one
@@ -161,18 +167,8 @@ TEST(Inflate, RejectsIncompleteLiteralCode)
 
 TEST(Inflate, AcceptsASingleDistanceCodeOfOneBit)
 {
-    // 258 literal/length codes and one distance code. Code-length codes 0 '00', 1 '01', 2 '10', 18 '11'.
-    BitWriter w = DynamicHeader(1, 0, {{0, 2}, {1, 2}, {2, 2}, {18, 2}});
-    w.Code(3, 2).Bits(97 - 11, 7);  // 0..96: none
-    w.Code(1, 2);                   // 'a': 1
-    w.Code(3, 2).Bits(138 - 11, 7); // 98..235: none
-    w.Code(3, 2).Bits(20 - 11, 7);  // 236..255: none
-    w.Code(2, 2).Code(2, 2);        // 256 and 257: 2
-    w.Code(1, 2);                   // distance code 0: 1, the lone code RFC 1951 allows
-    // 'a' = '0', 257 = '11' (length 3) at distance code 0 = '0', 256 = '10'.
-    w.Code(0, 1).Code(3, 2).Code(0, 1).Code(2, 2);
     std::string out;
-    EXPECT_TRUE(InflateBytes(w.Done(), out));
+    EXPECT_TRUE(InflateBytes(LoneDistanceCodeStream(), out));
     EXPECT_EQ(out, "aaaa");
 }
 

@@ -213,6 +213,13 @@ TEST(Inflate, RejectsCorruptStreams)
         EXPECT_EQ(Decode(8, c.data).result, c.result) << c.what;
 }
 
+TEST(Inflate, AcceptsAnIncompleteDistanceCode)
+{
+    const Decoded d = Decode(8, LoneDistanceCodeStream());
+    EXPECT_EQ(d.result, uzrOk);
+    EXPECT_EQ(d.out, "aaaa");
+}
+
 TEST(Unshrink, DecodesCodesThroughSizeChangesAndPartialClears)
 {
     struct Code
