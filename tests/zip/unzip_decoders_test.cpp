@@ -247,6 +247,12 @@ TEST(Unshrink, DecodesCodesThroughSizeChangesAndPartialClears)
          {{'a', 9}, {'b', 9}, {'c', 9}, {256, 9}, {2, 9}, {257, 9}},
          uzrOk,
          "abccc"},
+        // 257 ab, 258 bc, 259 cb, 260 bcx. The first clear keeps 258, the prefix of 260, and frees the others; the
+        // second frees 258, which then comes before the codes still free: "xy" goes to 258.
+        {"a second partial clear frees only codes in use",
+         {{'a', 9}, {'b', 9}, {'c', 9}, {258, 9}, {'x', 9}, {256, 9}, {2, 9}, {256, 9}, {2, 9}, {'y', 9}, {258, 9}},
+         uzrOk,
+         "abcbcxyxy"},
         {"raised to 13 bits",
          {{'a', 9}, {256, 9}, {1, 9}, {256, 10}, {1, 10}, {256, 11}, {1, 11}, {256, 12}, {1, 12}, {'b', 13}},
          uzrOk,

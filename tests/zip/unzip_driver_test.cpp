@@ -6,6 +6,7 @@
 #include "platform/core/ticks.h"
 #include "zip/common/zip_format.h"
 
+#include "legacy_support.h"
 #include "support/capture.h"
 #include "support/paths.h"
 #include "zip_builder.h"
@@ -568,6 +569,26 @@ TEST_F(UnzipDriver, LegacyShrinkAndImplodeArchivesExtractLikeUnzip)
     Recorder rec;
     EXPECT_EQ(UnzipMatchingWith((legacy / "reduce.zip").string(), target, "*.*", rec.Handler(), {}), 0);
     EXPECT_EQ(rec.seen[2].code, uzrBadMethod);
+}
+
+TEST_F(UnzipDriver, GeneratedShrinkAndImplodeArchivesExtractToTheirContent)
+{
+    // The legacy encoders' archives: shrink through widenings and many partial clears, implode in every variant.
+    const fs::path generated = legacy_test::GeneratedFixtures();
+    int archives = 0;
+    for (const auto& file : fs::directory_iterator(generated)) {
+        const fs::path& zip = file.path();
+        if (zip.extension() != ".zip" || zip.filename().string().rfind("reduce", 0) == 0)
+            continue; // reduced entries are not among this reader's methods
+        SCOPED_TRACE(zip.filename().string());
+        ++archives;
+        fs::remove_all(target);
+        const std::vector<legacy_test::Entry> entries = legacy_test::ReadEntries(zip);
+        EXPECT_EQ(UnzipMatchingWith(zip.string(), target, "*.*", {}, {}), static_cast<int>(entries.size()));
+        for (const auto& e : entries)
+            EXPECT_TRUE(Disk(e.name) == ReadFile(generated / (zip.stem().string() + "." + e.name))) << e.name;
+    }
+    EXPECT_EQ(archives, 10);
 }
 
 TEST_F(UnzipDriver, EscKeyAbortsTheRunAndLeavesTheOldFile)
