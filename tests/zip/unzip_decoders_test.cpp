@@ -293,6 +293,26 @@ TEST(Stored, CopiesAndStopsAtAShortRead)
     EXPECT_EQ(Decode(0, data, SizeUnknown, 0, 80000).result, uzrReadFailed);
 }
 
+TEST(UnzipInput, ReadsOnWhileAtMostTwoBytesPastTheDataAreTaken)
+{
+    // The input comes in blocks of 4096 bytes, and a decoder may look two bytes past its data. Of 6005 bytes of
+    // deflate data the headers state fewer: the second block is read, and read whole, only while the first one
+    // holds no more than two bytes past the stated size.
+    const std::string data = Noise(6000, 12);
+    const std::string packed = RawDeflate(data, 6);
+    struct Case
+    {
+        int32_t statedSize;
+        int result;
+    };
+    const std::vector<Case> cases = {{4093, uzrReadFailed}, {4094, uzrOk}};
+    for (const auto& c : cases) {
+        const Decoded d = Decode(8, packed, SizeUnknown, 0, c.statedSize);
+        EXPECT_EQ(d.result, c.result) << c.statedSize;
+        EXPECT_EQ(d.out.size(), c.result == uzrOk ? data.size() : 0u) << c.statedSize;
+    }
+}
+
 TEST(UnzipProgress, ReportsEachWrittenPartAndAbortsOnRequest)
 {
     const std::string prose = Prose(200000);
