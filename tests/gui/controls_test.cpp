@@ -290,9 +290,8 @@ TEST(WinControl, ScrollByPaintsOnlyTheUncoveredStrip)
         {10, 0, {0, 0, 10, 100}},
     };
     std::vector<plat::TRect> clips;
-    plat::SetCanvasBridge([&](QImage&, const plat::TRect& clip, const std::function<void(plat::TCanvas&)>&) {
-        clips.push_back(clip);
-    });
+    plat::SetCanvasBridge(
+        [&](QImage&, const plat::TRect& clip, const std::function<void(plat::TCanvas&)>&) { clips.push_back(clip); });
     for (const Case& k : cases) {
         ShownHost host;
         RecordingControl c;

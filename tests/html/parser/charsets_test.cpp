@@ -87,8 +87,8 @@ TEST(Charsets, EucBytesUpToA0StandAloneAndEndAPair)
         {"\xB0"
          "A\xB0\xA1",
          "\x88"
-         "A\x88\x9F"},                               // a lone lead: the next pair starts afresh
-        {"\xA0\xB0\xA1", "\xA0\x88\x9F"},        // A0 is a single byte
+         "A\x88\x9F"},                            // a lone lead: the next pair starts afresh
+        {"\xA0\xB0\xA1", "\xA0\x88\x9F"},         // A0 is a single byte
         {"\xB0\xA0\xB0\xA1", "\x88\xA0\x88\x9F"}, // and ends a pair
     };
     for (const Case& c : cases)
