@@ -155,6 +155,7 @@ TEST(CanvasPixels, FrameRectDrawsOnePixelInsideInTheBrushColour)
     s.canvas->FrameRect({2, 2, 8, 6});
     EXPECT_EQ(s.Count(clNavy), 2 * 6 + 2 * 2);
     ExpectPixels(s, {{2, 2, clNavy}, {7, 5, clNavy}, {3, 3, clWhite}, {8, 5, clWhite}}, "frame");
+    ExpectPixels(s, {{7, 3, clNavy}, {6, 3, clWhite}, {8, 3, clWhite}}, "right edge");
 }
 
 TEST(CanvasPixels, FocusRectInvertsAndASecondCallRestores)

@@ -3,6 +3,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/hooks.h"
 #include "platform/gui/application.h"
+#include "platform/gui/control_widget.h"
 
 #include <QApplication>
 #include <QTest>
@@ -273,4 +274,47 @@ TEST(WinControl, ScrollByMovesChildren)
     c.Update();
     EXPECT_EQ(child.Top(), 24);
     EXPECT_EQ(child.Left(), 10);
+}
+
+TEST(WinControl, ScrollByPaintsOnlyTheUncoveredStrip)
+{
+    struct Case
+    {
+        int dx, dy;
+        plat::TRect strip;
+    };
+    const std::vector<Case> cases = {
+        {0, -16, {0, 84, 100, 100}},
+        {0, 16, {0, 0, 100, 16}},
+        {-10, 0, {90, 0, 100, 100}},
+        {10, 0, {0, 0, 10, 100}},
+    };
+    std::vector<plat::TRect> clips;
+    plat::SetCanvasBridge(
+        [&](QImage&, const plat::TRect& clip, const std::function<void(plat::TCanvas&)>&) { clips.push_back(clip); });
+    for (const Case& k : cases) {
+        ShownHost host;
+        RecordingControl c;
+        c.SetParent(&host.control);
+        c.SetBounds(0, 0, 100, 100);
+        QCoreApplication::processEvents();
+        clips.clear();
+        c.ScrollBy(k.dx, k.dy);
+        c.Update();
+        ASSERT_EQ(clips.size(), 1u) << k.dx << "," << k.dy;
+        EXPECT_EQ(clips[0], k.strip) << k.dx << "," << k.dy;
+    }
+    plat::SetCanvasBridge(nullptr);
+}
+
+TEST(WinControl, ReleaseOutsideTheControlIsNoClick)
+{
+    ShownHost host;
+    RecordingControl c;
+    c.SetParent(&host.control);
+    c.SetBounds(10, 10, 100, 100);
+    QTest::mousePress(WindowOf(c), Qt::LeftButton, Qt::NoModifier, InWindow(c, QPoint(40, 50)));
+    QTest::mouseRelease(WindowOf(c), Qt::LeftButton, Qt::NoModifier, InWindow(c, QPoint(150, 50)));
+    EXPECT_EQ(Clicks(c), (std::vector<std::string>{"down 0", "down end", "up 0"}));
+    EXPECT_EQ(c.points.back(), (plat::TPoint{150, 50}));
 }

@@ -3,7 +3,9 @@
 #include "platform/gui/qt_canvas.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace plat;
@@ -125,6 +127,7 @@ TEST(QtText, MetricsAreReportedAsGdiDoes)
         EXPECT_EQ(tm.tmInternalLeading, tm.tmHeight - px) << Describe(c);
         EXPECT_GE(tm.tmInternalLeading, 0) << Describe(c);
         EXPECT_GE(tm.tmExternalLeading, 0) << Describe(c);
+        EXPECT_EQ(tm.tmExternalLeading, std::max(0, QFontMetrics(MakeQFont(canvas.Font())).leading())) << Describe(c);
         EXPECT_GE(tm.tmMaxCharWidth, canvas.TextWidth("W")) << Describe(c);
         EXPECT_EQ(tm.tmItalic, (c.style & fsItalic) != 0);
         EXPECT_EQ(canvas.TextHeight("x"), tm.tmHeight);
@@ -237,6 +240,37 @@ TEST(QtText, PaintedInkStaysInsideTheMeasuredBox)
     EXPECT_GT(red, 20);
 }
 
+// Drawn whole, a run puts every glyph where the measured advances put it: Qt drawing the characters one by one at
+// those positions gives the same pixels.
+TEST(QtText, GlyphsStandExactlyAtTheMeasuredPositions)
+{
+    for (TFontStyles style : {TFontStyles(0), TFontStyles(fsBold | fsItalic)}) {
+        ImageCanvas ic(300, 40);
+        TCanvas& canvas = PlainBlackText(ic, style);
+        SetTextAlign(canvas, TA_BASELINE);
+        const std::string text = "Hello, World 0123";
+        TextOut(canvas, 10, 25, text);
+
+        QImage reference(ic.image.size(), QImage::Format_RGB32);
+        reference.fill(Qt::white);
+        QPainter p(&reference);
+        p.setFont(MakeQFont(canvas.Font()));
+        p.setPen(Qt::black);
+        for (size_t i = 0; i < text.size(); ++i)
+            p.drawText(QPoint(10 + canvas.TextWidth(text.substr(0, i)), 25), QString(QChar::fromLatin1(text[i])));
+        p.end();
+
+        int differing = 0, ink = 0;
+        for (int y = 0; y < reference.height(); ++y)
+            for (int x = 0; x < reference.width(); ++x) {
+                differing += ic.image.pixel(x, y) != reference.pixel(x, y);
+                ink += reference.pixel(x, y) != qRgb(255, 255, 255);
+            }
+        EXPECT_EQ(differing, 0) << int(style);
+        EXPECT_GT(ink, 100) << int(style);
+    }
+}
+
 TEST(QtText, UnderlineSpansTheWholeExtent)
 {
     ImageCanvas ic(200, 40);
@@ -278,4 +312,8 @@ TEST(QtText, PointSizesBecomePixelSizesOfTheQtFont)
     const TTextMetric tm = QtAdvanceProvider()->Realize(cell)->Metrics();
     EXPECT_LE(tm.tmHeight, 20);
     EXPECT_GE(tm.tmHeight, 18);
+    // One em more would not fit.
+    TFont larger(cell);
+    larger.SetHeight(-(tm.tmHeight - tm.tmInternalLeading + 1));
+    EXPECT_GT(QtAdvanceProvider()->Realize(larger)->Metrics().tmHeight, 20);
 }

@@ -137,6 +137,7 @@ TEST(ScrollBar, OnScrollGetsTheComputedPositionAndMayChangeIt)
         {QAbstractSlider::SliderSingleStepAdd, plat::scLineDown, 115, 115},
         {QAbstractSlider::SliderPageStepAdd, plat::scPageDown, 415, 415},
         {QAbstractSlider::SliderSingleStepSub, plat::scLineUp, 400, 400},
+        {QAbstractSlider::SliderPageStepSub, plat::scPageUp, 100, 100},
         {QAbstractSlider::SliderToMaximum, plat::scBottom, 1000, 750},
         {QAbstractSlider::SliderPageStepAdd, plat::scPageDown, 1000, 750}, // clamped to Max before the handler
         {QAbstractSlider::SliderToMinimum, plat::scTop, 0, 0},
@@ -148,6 +149,6 @@ TEST(ScrollBar, OnScrollGetsTheComputedPositionAndMayChangeIt)
         EXPECT_EQ(seen[0], std::make_pair(k.code, k.offered));
         EXPECT_EQ(bar.Position(), k.kept);
     }
-    EXPECT_EQ(changes, 5); // the second page down changed nothing
+    EXPECT_EQ(changes, 6); // the second page down changed nothing
     EXPECT_EQ(QtBar(bar)->maximum(), 801);
 }

@@ -157,6 +157,7 @@ TEST(TextCore, AlignmentPlacesTheTextAroundTheReferencePoint)
         int align;
         int left, baseline;
         int penX; // pen position after the call (TA_UPDATECP only moves it)
+        const char* text = "mm";
     };
     // "mm" is 22 wide; ascent 12, descent 4; reference (100, 50).
     const std::vector<Case> cases = {
@@ -168,17 +169,18 @@ TEST(TextCore, AlignmentPlacesTheTextAroundTheReferencePoint)
         {TA_BASELINE | TA_UPDATECP, 100, 50, 122},
         {TA_BASELINE | TA_RIGHT | TA_UPDATECP, 78, 50, 78},
         {TA_BASELINE | TA_CENTER | TA_UPDATECP, 89, 50, 100},
+        {TA_TOP | TA_CENTER, 95, 62, 0, "m"}, // 11 wide: the odd pixel goes right of the reference
     };
     for (const auto& c : cases) {
         TRecordingCanvas canvas(Widths());
         SetTextAlign(canvas, c.align);
         canvas.MoveTo(c.align & TA_UPDATECP ? 100 : 0, c.align & TA_UPDATECP ? 50 : 0);
-        TextOut(canvas, 100, 50, "mm");
+        TextOut(canvas, 100, 50, c.text);
         const auto calls = canvas.TextCalls();
         ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].X, c.left) << c.align;
-        EXPECT_EQ(calls[0].Baseline, c.baseline) << c.align;
-        EXPECT_EQ(canvas.PenPos().X, c.penX) << c.align;
+        EXPECT_EQ(calls[0].X, c.left) << c.align << " " << c.text;
+        EXPECT_EQ(calls[0].Baseline, c.baseline) << c.align << " " << c.text;
+        EXPECT_EQ(canvas.PenPos().X, c.penX) << c.align << " " << c.text;
     }
 }
 

@@ -43,6 +43,25 @@ TEST(Timer, FiresWhileEnabledAndStopsWhenDisabled)
     EXPECT_EQ(ticks, 3);
 }
 
+TEST(Timer, IntervalZeroStopsAnEnabledTimer)
+{
+    testing_support::QtPumpRecorder rec;
+    plat::TTimer timer;
+    timer.SetInterval(5);
+    int ticks = 0;
+    timer.OnTimer = [&](plat::TComponent*) {
+        if (++ticks == 2)
+            timer.SetInterval(0);
+    };
+    PumpUntil([&] { return ticks >= 2; });
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30)
+        plat::ProcessMessages();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_TRUE(timer.Enabled());
+}
+
 TEST(Timer, MayBeFreedInItsOwnHandlerAndErrorsReachTheErrorBox)
 {
     testing_support::QtPumpRecorder rec;

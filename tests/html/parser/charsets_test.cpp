@@ -76,6 +76,25 @@ TEST(Charsets, ThreeEncodingsOfOneTextGiveTheSameShiftJis)
     EXPECT_EQ(EucToShiftJis("a" + EucText + "\r\n").size(), EucText.size() + 3);
 }
 
+TEST(Charsets, EucBytesUpToA0StandAloneAndEndAPair)
+{
+    struct Case
+    {
+        std::string euc;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {"\xB0"
+         "A\xB0\xA1",
+         "\x88"
+         "A\x88\x9F"},                            // a lone lead: the next pair starts afresh
+        {"\xA0\xB0\xA1", "\xA0\x88\x9F"},         // A0 is a single byte
+        {"\xB0\xA0\xB0\xA1", "\x88\xA0\x88\x9F"}, // and ends a pair
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EucToShiftJis(c.euc), c.want);
+}
+
 TEST(Charsets, JisEdgesNeverReadPastTheEnd)
 {
     struct Case

@@ -138,8 +138,10 @@ TEST(HtmlLexer, TagsWithTheirAttributes)
         {"</P>", {"5 /p @0"}},
         {"</br>", {"69 @0"}},
         {"<blink>", {"69 @0"}},
+        {"<blockquotex>", {"69 @0"}}, // a known name with one letter more
         {"<td WIDTH=100px>", {R"(77 td @0 WIDTH="100PX"/0)"}},
         {"<td width=50%>", {R"(77 td @0 WIDTH="50%"/50)"}},
+        {"<td width=50 %>", {R"(77 td @0 WIDTH="50%"/50)"}},
         {"<td width = \"50%\">", {R"(77 td @0 WIDTH="50%"/50)"}},
         {"<td width=' 7 '>", {R"(77 td @0 WIDTH=" 7 "/7)"}},
         {"<td width=\"2.5\" height=3.5>", {R"(77 td @0 WIDTH="2.5"/2 HEIGHT="3.5"/4)"}},

@@ -224,3 +224,27 @@ TEST(HtmlSymbols, NameIndexGivesTheFirstOfEqualNamesEvenWhenCrowded)
     EXPECT_EQ(EntityChars("Yuml"), u"\u0178");
     EXPECT_EQ(EntityChars("yuml"), u"\u00FF");
 }
+
+TEST(HtmlSymbols, EveryLatin1EntityNameGivesItsOwnCodePoint)
+{
+    // The names of 161 to 255 in code order, written out apart from the table so that two swapped rows show.
+    const std::string names = "iexcl cent pound curren yen brvbar sect uml copy ordf laquo not shy reg macr deg plusmn "
+                              "sup2 sup3 acute micro para middot cedil sup1 ordm raquo frac14 frac12 frac34 iquest "
+                              "Agrave Aacute Acirc Atilde Auml Aring AElig Ccedil Egrave Eacute Ecirc Euml Igrave "
+                              "Iacute Icirc Iuml ETH Ntilde Ograve Oacute Ocirc Otilde Ouml times Oslash Ugrave Uacute "
+                              "Ucirc Uuml Yacute THORN szlig agrave aacute acirc atilde auml aring aelig ccedil egrave "
+                              "eacute ecirc euml igrave iacute icirc iuml eth ntilde ograve oacute ocirc otilde ouml "
+                              "divide oslash ugrave uacute ucirc uuml yacute thorn yuml";
+    char16_t code = 161;
+    std::size_t from = 0;
+    while (from < names.size()) {
+        std::size_t to = names.find(' ', from);
+        if (to == std::string::npos)
+            to = names.size();
+        const std::string name = names.substr(from, to - from);
+        EXPECT_EQ(EntityChars(name), std::u16string(1, code)) << name;
+        ++code;
+        from = to + 1;
+    }
+    EXPECT_EQ(code, 256);
+}

@@ -49,6 +49,8 @@ TEST(ParseColor, NamesRgbAndHexadecimal)
         {"rgb(255,7)", false, true, 0x02070000 | 0xFF}, // one comma: green is empty, blue takes the rest
         {"rgb(x, 50 %, y)", false, true, 0x02008000},   // unreadable parts give 0
         {"rgb(12.5%, 0, 0)", false, true, 0x02000020},  // 31.875 rounds to 32
+        {"rgb(30%, 0, 0)", false, true, 0x0200004C},    // 76.5 goes to the even 76
+        {"rgb(" + std::string(260, ' ') + "1,2,3)", false, false, Untouched}, // ")" lies past the 255 kept
         {"rgb 1,2,3", false, false, Untouched},
         {"rgb)(", false, true, 0x02000000},
         {"transparent", false, true, clNone},
@@ -79,6 +81,8 @@ TEST(ParseColor, CacheAnswersTheLastTextWhateverNeedHashSays)
         {"ff0000", true, true, 0x020000FF},   // ... so the last success still answers
         {"blue", true, true, 0x00FF0000},
         {"ff0000", true, false, Untouched}, // replaced by the last success
+        {"#f00", true, true, 0x020000FF},
+        {"f00", true, false, Untouched}, // the key keeps its "#"
     });
 }
 

@@ -1,6 +1,7 @@
 #include "html/style/style_fonts.h"
 
 #include "html/style/style_fixture.h"
+#include "support/face_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,30 @@ TEST(StyleFonts, DescriptionFromValues)
     p.Values[piFontSize] = 1e9;
     p.FillFontInfo(info);
     EXPECT_EQ(info.FontSize, MaxFontPoints);
+}
+
+TEST(StyleFonts, SymbolFacesDrawInTheDefaultCharset)
+{
+    const testing_support::InstalledFaceScope face("Zel Dings A");
+    ASSERT_TRUE(face.Installed());
+    struct Case
+    {
+        const char* family;
+        int charset;
+    };
+    const std::vector<Case> cases = {
+        {"'zel dings a', Arial", plat::DEFAULT_CHARSET},
+        {"NoSuchDings, Arial", 204}, // only the face that is found counts
+        {"Arial", 204},
+    };
+    for (const Case& c : cases) {
+        TProperties p;
+        p.CharSetId = 204;
+        p.Values[piFontFamily] = c.family;
+        TFontInfo info;
+        p.FillFontInfo(info);
+        EXPECT_EQ(info.FontCharset, c.charset) << c.family;
+    }
 }
 
 TEST(StyleFonts, LeadBytesByCharset)

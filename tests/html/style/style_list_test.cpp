@@ -244,7 +244,7 @@ TEST(StyleCascade, ContextualRulesMatchAncestorsAtAnyDepth)
     struct Case
     {
         std::vector<std::string> selector;            // nearest word last
-        std::vector<std::vector<std::string>> levels; // tag, class; the last is the element
+        std::vector<std::vector<std::string>> levels; // tag, class, pseudo if any; the last is the element
         bool applies;
     };
     const std::vector<Case> cases = {
@@ -261,6 +261,8 @@ TEST(StyleCascade, ContextualRulesMatchAncestorsAtAnyDepth)
         {{"default", "p"}, {{"p", ""}}, false},        // the root level never takes part
         {{"", "li"}, {{"div", ""}, {"li", ""}}, true}, // an ancestor word left empty fits any level
         {{"", "li"}, {{"li", ""}}, false},
+        {{"div", ":link"}, {{"div", ""}, {"a", "", "link"}}, true}, // filed under the pseudo-class alone
+        {{"p", ":link"}, {{"div", ""}, {"a", "", "link"}}, false},
         {{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"},
          {{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}, {"f", ""}, {"g", ""}, {"h", ""}, {"i", ""}, {"j", ""}},
          true},
@@ -270,7 +272,7 @@ TEST(StyleCascade, ContextualRulesMatchAncestorsAtAnyDepth)
         d.styles.SetRuleValue(ContextKey(d.styles, c.selector), "text-indent", "7px");
         TProperties* level = nullptr;
         for (const auto& l : c.levels)
-            level = &d.Push(l[0], l[1]);
+            level = &d.Push(l[0], l[1], "", l.size() > 2 ? l[2] : "");
         std::string label;
         for (const auto& w : c.selector)
             label += w + " ";
@@ -387,6 +389,50 @@ TEST(StyleCascade, TextInsideALinkChangesAllFourFonts)
     TFontInfoArray copy;
     b.CopyLinkFonts(copy);
     EXPECT_EQ(copy.Infos[lsHover].FontSize, 12);
+}
+
+TEST(StyleCascade, RulesInsideALinkChangeAllFourFonts)
+{
+    struct Case
+    {
+        const char *property, *value;
+        plat::TFontStyles style;
+        std::string name;
+    };
+    const std::vector<Case> cases = {
+        {"font-weight", "normal", plat::fsUnderline, "Times New Roman"},
+        {"text-decoration", "none", plat::fsBold, "Times New Roman"},
+        {"font-family", "NoSuchFaceA, Arial", plat::fsBold | plat::fsUnderline, "Arial"},
+    };
+    for (const Case& c : cases) {
+        StyleDoc d;
+        d.styles.SetRuleValue("a", "font-weight", "bold");
+        d.styles.SetRuleValue("span", c.property, c.value);
+        d.Push("a", "", "", "link");
+        TProperties& span = d.Push("span");
+        ASSERT_TRUE(span.IsLink);
+        for (const TFontInfo& info : span.LinkFonts->Infos) {
+            EXPECT_EQ(info.FontStyle, c.style) << c.property << ": " << c.value;
+            EXPECT_EQ(info.FontName, c.name) << c.property << ": " << c.value;
+        }
+    }
+}
+
+TEST(StyleCascade, TextInALinkKeepsItsLinkFontsWhenAnOuterElementCloses)
+{
+    StyleDoc d;
+    d.styles.SetRuleValue("a:hover", "color", "lime");
+    d.Push("p");
+    d.Push("div");
+    d.Push("a", "", "", "link");
+    d.Push("b");
+    d.PopForTag("div");
+    TProperties& b = d.stack.LevelAt(3);
+    ASSERT_EQ(b.ElementTag, "b");
+    EXPECT_TRUE(b.IsLink);
+    ASSERT_TRUE(b.LinkFonts);
+    EXPECT_EQ(b.LinkFonts->Infos[lsHover].FontColor, plat::clLime);
+    EXPECT_EQ(b.LinkFonts->Infos[lsLink].FontColor, Flagged(style_test::LinkBlue));
 }
 
 // <div><b><a href=x style="color:red">t<i style="color:blue">u</b>: the attribute list lets go of the link's

@@ -129,6 +129,11 @@ TEST(StyleSheet, AtRuleEndsAtFirstClosingBraceOfNestedRule)
     // The "}" left over from the at-rule becomes an empty selector that swallows "h1".
     EXPECT_EQ(Keys(sheet), (std::vector<std::string>{"", "h2"}));
     ExpectValues(sheet, {{"", "color", Blue}, {"h2", "color", Green}}, "at-rule");
+
+    // Without a nested block the at-rule's "}" is its own, and the rule right after it stands.
+    const Sheet page = Read("@page{margin:1cm}p{color:red}");
+    EXPECT_EQ(Keys(page), std::vector<std::string>{"p"});
+    ExpectValues(page, {{"p", "color", Red}}, "page");
 }
 
 TEST(StyleSheet, SelectorEndsAtFirstCharacterItDoesNotKnow)

@@ -59,6 +59,29 @@ TEST(StyleProperties, NewLevelCopiesResetsOrKeepsByProperty)
     EXPECT_EQ(d.stack.LevelAt(0).EmPixels, 0);
 }
 
+TEST(StyleProperties, EveryPropertyFollowsItsInheritColumn)
+{
+    // c: copied from the parent, r: reset to unset, k: kept as the new level had it.
+    const std::string column = "cccccckckk"
+                               "rrrrrrrrrrrrrrrrrrrr"
+                               "cckkkkkccckkckkkck";
+    ASSERT_EQ(column.size(), static_cast<size_t>(PropertyCount));
+    StyleDoc d;
+    TProperties& parent = d.stack.LevelAt(0);
+    for (int p = piTextAlign; p < PropertyCount; ++p) // the font values stay the root's, so its em stays sound
+        parent.Values[p] = int32_t(1000 + p);
+    TProperties child;
+    for (int p = 0; p < PropertyCount; ++p)
+        child.Values[p] = int32_t(2000 + p);
+    child.InheritFrom(parent);
+    for (int p = 0; p < PropertyCount; ++p) {
+        const StyleValue want = column[p] == 'c'   ? parent.Values[p]
+                                : column[p] == 'r' ? StyleValue(UnsetLength)
+                                                   : StyleValue(int32_t(2000 + p));
+        EXPECT_EQ(child.Values[p], want) << StylePropertyNames[p];
+    }
+}
+
 TEST(StyleProperties, AttributesNeverOverrideWhatWasGiven)
 {
     StyleDoc d;

@@ -114,6 +114,16 @@ TEST(TokenObj, GrowsByFiftyAndToNeededSizePlusFifty)
     EXPECT_EQ(small.Text().substr(8, 4), "ss01");
     EXPECT_EQ(small.Indices[9], 1009);
     EXPECT_EQ(small.Indices[409], 399);
+
+    // Filling the capacity exactly does not grow it.
+    TokenObj exact, rest;
+    for (int i = 0; i < 100; ++i)
+        exact.Append('e', i);
+    for (int i = 0; i < 200; ++i)
+        rest.Append('r', i);
+    exact.AppendToken(rest);
+    EXPECT_EQ(exact.Count, 300);
+    EXPECT_EQ(exact.Capacity(), 300);
 }
 
 TEST(TokenObj, ReplaceAtKeepsValidCacheAndIgnoresPositionsOutside)
