@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace html {
 
@@ -53,5 +54,12 @@ protected:
         BottomSpace = source.BottomSpace;
     }
 };
+
+// ALIGN of an image or panel: TOP, MIDDLE (or ABSMIDDLE), LEFT and RIGHT, without regard to case; any other
+// value leaves kind as it is.
+void AlignFromAttribute(std::string_view value, html::AlignKind& kind);
+// HSPACE and VSPACE: the distance whichever its sign, at most 40 (the smallest number has no positive twin in 32
+// bits, so the magnitude is taken in 64).
+int32_t SpaceFromAttribute(int32_t value);
 
 } // namespace html
