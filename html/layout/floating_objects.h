@@ -27,6 +27,9 @@ public:
 
     bool IsFloat() const { return AlignKind == AlignLeft || AlignKind == AlignRight; }
 
+    // Takes the object out of every list of its document that refers to it; nothing for a plain object.
+    virtual void UnlinkFromDocument() {}
+
     int32_t TextPos = 0;                 // the object's character position in its paragraph text
     int32_t BoxHeight = 0, BoxWidth = 0; // size without the spaces around
     html::AlignKind AlignKind = AlignBottom;

@@ -49,7 +49,7 @@ public:
     plat::TBitmap* PaletteBitmap();
     void ChangeHover(uint8_t state);
     // Takes the image out of every list of the document that refers to it.
-    void UnlinkFromDocument();
+    void UnlinkFromDocument() override;
 
     TDocState* Document;
     std::unique_ptr<plat::TBitmap> PaletteCopy;

@@ -49,7 +49,7 @@ public:
     void Measure(int32_t availWidth);
     void PrintPaint(plat::TCanvas& canvas, int32_t x, int32_t y);
     // Takes the panel out of every list of the document that refers to it.
-    void UnlinkFromDocument();
+    void UnlinkFromDocument() override;
 
     TDocState* Document;
     std::unique_ptr<TEmbeddedPanel> Panel;
