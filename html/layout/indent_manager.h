@@ -74,4 +74,32 @@ public:
     void AddFloatingBlock(int32_t y, int32_t x, int32_t height, html::AlignKind kind);
 };
 
+// A cell or block laying out its content: while the scope lasts it is the current owner and its two sides are
+// pushed; when the scope ends, also by an exception, they are popped and the previous owner is back. So a
+// section dropped after a layout error leaves neither its records nor itself as owner behind.
+class IndentLimitsScope
+{
+public:
+    IndentLimitsScope(IndentManagerBasic& manager, const void* owner, int32_t left, int32_t right, int32_t y)
+        : manager_(manager), savedOwner_(manager.CurrentOwner)
+    {
+        manager.CurrentOwner = owner;
+        left_ = manager.PushLeft(left, y);
+        right_ = manager.PushRight(right, y);
+    }
+    ~IndentLimitsScope()
+    {
+        manager_.PopRight(right_);
+        manager_.PopLeft(left_);
+        manager_.CurrentOwner = savedOwner_;
+    }
+    IndentLimitsScope(const IndentLimitsScope&) = delete;
+    IndentLimitsScope& operator=(const IndentLimitsScope&) = delete;
+
+private:
+    IndentManagerBasic& manager_;
+    const void* savedOwner_;
+    int left_ = 0, right_ = 0;
+};
+
 } // namespace html
