@@ -14,8 +14,8 @@ class TFloatingObj : public TIDObject
 {
 public:
     // Alignment kinds an object can take: inline ones (top to bottom) and the two float sides.
-    static constexpr html::AlignKind AlignTop = 1, AlignMiddle = 2, AlignBaseline = 3, AlignBottom = 4,
-                                     AlignLeft = 5, AlignRight = 6;
+    static constexpr html::AlignKind AlignTop = 1, AlignMiddle = 2, AlignBaseline = 3, AlignBottom = 4, AlignLeft = 5,
+                                     AlignRight = 6;
 
     TFloatingObj() = default;
     ~TFloatingObj() override = default;

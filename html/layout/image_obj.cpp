@@ -44,9 +44,7 @@ std::string CacheKey(const std::string& name)
 
 } // namespace
 
-TImageObj::TImageObj(TDocState& document) : Document(&document)
-{
-}
+TImageObj::TImageObj(TDocState& document) : Document(&document) {}
 
 TImageObj::TImageObj(TDocState& document, TAttributeList& attributes, int32_t textPos) : TImageObj(document)
 {
@@ -469,8 +467,8 @@ void TImageObj::ChangeHover(uint8_t state)
             gif->SetCurrentFrame(state == HoverPressed ? 3 : 2);
         else {
             gif->SetAnimate(true);
-            if (doc.AnimatedImages && std::find(doc.AnimatedImages->begin(), doc.AnimatedImages->end(), this) ==
-                                          doc.AnimatedImages->end())
+            if (doc.AnimatedImages &&
+                std::find(doc.AnimatedImages->begin(), doc.AnimatedImages->end(), this) == doc.AnimatedImages->end())
                 doc.AnimatedImages->push_back(this);
         }
     } else {

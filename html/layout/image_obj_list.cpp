@@ -83,8 +83,8 @@ bool TImageObjList::ObjectAtPoint(int32_t x, int32_t y, int32_t& dy, int32_t& dx
     return false;
 }
 
-bool TImageObjList::LinkHitTest(int32_t x, int32_t y, TImageObj*& obj, TMapItem*& mapItem, bool& usesMap,
-                                bool& isMap, int32_t& textPos, int32_t& dy, int32_t& dx) const
+bool TImageObjList::LinkHitTest(int32_t x, int32_t y, TImageObj*& obj, TMapItem*& mapItem, bool& usesMap, bool& isMap,
+                                int32_t& textPos, int32_t& dy, int32_t& dx) const
 {
     if (!ObjectAtPoint(x, y, dy, dx, obj))
         return false;

@@ -47,9 +47,7 @@ TEmbeddedPanel::~TEmbeddedPanel()
         copy->SourcePanel = nullptr;
 }
 
-TPanelObj::TPanelObj(TDocState& document) : Document(&document)
-{
-}
+TPanelObj::TPanelObj(TDocState& document) : Document(&document) {}
 
 std::unique_ptr<TEmbeddedPanel> TPanelObj::MakePanel() const
 {
