@@ -273,11 +273,11 @@ void TImageObj::ObtainPicture()
     }
 }
 
-void TImageObj::SettleSize(const plat::TGraphic* picture, int32_t availWidth)
+void TImageObj::SettleSize(const plat::TGraphic* picture, bool placeholder, int32_t availWidth)
 {
     const int32_t iw = picture ? picture->Width() : 0, ih = picture ? picture->Height() : 0;
     const bool widthGiven = SpecWidth > 0, heightGiven = SpecHeight > 0;
-    if (IsSharedPlaceholder(picture)) {
+    if (placeholder) {
         // A placeholder takes a size only when both are given.
         if (widthGiven && heightGiven) {
             DrawHeight = SpecHeight;
@@ -316,11 +316,12 @@ void TImageObj::Measure(plat::TCanvas& canvas, int32_t availWidth, const TFontOb
         ObtainPicture();
 
     const plat::TGraphic* picture = doc.ShowImages ? Image : NoImageBitmap.get();
+    const bool placeholder = !doc.ShowImages || IsSharedPlaceholder(picture);
     if (!SizeSettled)
-        SettleSize(picture, availWidth);
+        SettleSize(picture, placeholder, availWidth);
 
     // The placeholder box holds the icon and the ALT text beside it.
-    if ((!doc.ShowImages || IsSharedPlaceholder(picture)) && !SizeSettled) {
+    if (placeholder && !SizeSettled) {
         SelectPlaceholderFont(canvas);
         int32_t tw = 0, th = 0;
         if (!Alt.empty()) {

@@ -74,7 +74,7 @@ private:
     // The placeholder bitmaps that every document shares, as opposed to a picture of the image's own.
     static bool IsSharedPlaceholder(const plat::TGraphic* picture);
     void ObtainPicture();
-    void SettleSize(const plat::TGraphic* picture, int32_t availWidth);
+    void SettleSize(const plat::TGraphic* picture, bool placeholder, int32_t availWidth);
     // The top of the image's box in window coordinates, as the alignment places it.
     int32_t BoxTop(int32_t top, int32_t base, const TFontObj* run) const;
 
