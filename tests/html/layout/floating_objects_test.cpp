@@ -19,12 +19,13 @@
 #include "support/image_bytes.h"
 
 #include "../images/shared_graphics_scope.h"
+#include "../support/attribute_lists.h"
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,23 +33,8 @@ using namespace html;
 
 namespace {
 
-struct AttrSpec
-{
-    THtmlSymbol Symbol;
-    std::string Text;
-};
-
-// The attributes of one tag as the lexer gives them: the value as written and its leading number.
-std::unique_ptr<TAttributeList> Attrs(const std::vector<AttrSpec>& specs)
-{
-    auto list = std::make_unique<TAttributeList>();
-    for (const AttrSpec& s : specs) {
-        int32_t num = 0;
-        std::from_chars(s.Text.data(), s.Text.data() + s.Text.size(), num);
-        list->Add(std::make_unique<TAttribute>(s.Symbol, num, s.Text));
-    }
-    return list;
-}
+using testing_support::AttributeList;
+using testing_support::AttrSpec;
 
 // A document state with its lists, whose image requests a test can answer.
 struct TestDoc : TDocState
@@ -139,6 +125,28 @@ std::unique_ptr<TFontObj> LinkRun(plat::TColor color)
     return run;
 }
 
+// What attributes and style settle of an image's alignment, spaces and asked-for size.
+struct Placement
+{
+    html::AlignKind Align;
+    int32_t Left, Right, Top, Bottom;
+    int32_t SpecWidth;
+    bool Percent;
+    int32_t SpecHeight;
+
+    static Placement Of(const TImageObj& image)
+    {
+        return {image.AlignKind,   image.LeftSpace, image.RightSpace,         image.TopSpace,
+                image.BottomSpace, image.SpecWidth, image.SpecWidthIsPercent, image.SpecHeight};
+    }
+    friend bool operator==(const Placement&, const Placement&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Placement& p)
+    {
+        return out << "align " << int(p.Align) << ", spaces " << p.Left << " " << p.Right << " " << p.Top << " "
+                   << p.Bottom << ", width " << p.SpecWidth << (p.Percent ? "%" : "") << ", height " << p.SpecHeight;
+    }
+};
+
 class FloatingObjects : public ::testing::Test
 {
 protected:
@@ -172,7 +180,7 @@ TEST_F(FloatingObjects, ImagesOffDrawPlaceholderBoxes)
     const int32_t x = 7, lineTop = 150, baseline = 200;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto attrs = Attrs(c.attrs);
+        auto attrs = AttributeList(c.attrs);
         TImageObj image(doc, *attrs, 0);
         auto run = LinkRun(linkColor);
         auto canvas = Canvas();
@@ -222,42 +230,31 @@ TEST_F(FloatingObjects, ImageAttributesGiveAlignmentSpacesAndSizes)
     struct Case
     {
         std::vector<AttrSpec> attrs;
-        html::AlignKind align;
-        int32_t left, right, top, bottom;
-        int32_t specWidth;
-        bool percent;
-        int32_t specHeight;
+        Placement placement;
         std::string mapName;
     };
     const std::vector<Case> cases = {
-        {{}, 4, 0, 0, 0, 0, 0, false, 0, ""},
-        {{{AlignSy, "left"}}, 5, 3, 3, 0, 0, 0, false, 0, ""},
-        {{{AlignSy, "RIGHT"}, {HSpaceSy, "-60"}}, 6, 40, 40, 0, 0, 0, false, 0, ""},
-        {{{AlignSy, "left"}, {HSpaceSy, "0"}}, 5, 0, 0, 0, 0, 0, false, 0, ""},
-        {{{AlignSy, "AbsMiddle"}, {VSpaceSy, "-7"}}, 2, 0, 0, 7, 7, 0, false, 0, ""},
-        {{{AlignSy, "top"}, {VSpaceSy, "2147483647"}}, 1, 0, 0, 40, 40, 0, false, 0, ""},
-        {{{AlignSy, "center"}}, 4, 0, 0, 0, 0, 0, false, 0, ""},
-        {{{HeightSy, "0"}}, 4, 0, 0, 0, 0, 0, false, 1, ""},
-        {{{HeightSy, "-9"}, {WidthSy, "0"}}, 4, 0, 0, 0, 0, 0, false, 1, ""},
-        {{{WidthSy, "50%"}}, 4, 0, 0, 0, 0, 50, true, 0, ""},
-        {{{WidthSy, "150%"}}, 4, 0, 0, 0, 0, 0, false, 0, ""},
-        {{{WidthSy, "120"}, {HeightSy, "30"}}, 4, 0, 0, 0, 0, 120, false, 30, ""},
-        {{{UseMapSy, " #map1 "}}, 4, 0, 0, 0, 0, 0, false, 0, "MAP1"},
-        {{{UseMapSy, "#"}}, 4, 0, 0, 0, 0, 0, false, 0, "#"},
+        {{}, {4, 0, 0, 0, 0, 0, false, 0}, ""},
+        {{{AlignSy, "left"}}, {5, 3, 3, 0, 0, 0, false, 0}, ""},
+        {{{AlignSy, "RIGHT"}, {HSpaceSy, "-60"}}, {6, 40, 40, 0, 0, 0, false, 0}, ""},
+        {{{AlignSy, "left"}, {HSpaceSy, "0"}}, {5, 0, 0, 0, 0, 0, false, 0}, ""},
+        {{{AlignSy, "AbsMiddle"}, {VSpaceSy, "-7"}}, {2, 0, 0, 7, 7, 0, false, 0}, ""},
+        {{{AlignSy, "top"}, {VSpaceSy, "2147483647"}}, {1, 0, 0, 40, 40, 0, false, 0}, ""},
+        {{{AlignSy, "center"}}, {4, 0, 0, 0, 0, 0, false, 0}, ""},
+        {{{HeightSy, "0"}}, {4, 0, 0, 0, 0, 0, false, 1}, ""},
+        {{{HeightSy, "-9"}, {WidthSy, "0"}}, {4, 0, 0, 0, 0, 0, false, 1}, ""},
+        {{{WidthSy, "50%"}}, {4, 0, 0, 0, 0, 50, true, 0}, ""},
+        {{{WidthSy, "150%"}}, {4, 0, 0, 0, 0, 0, false, 0}, ""},
+        {{{WidthSy, "120"}, {HeightSy, "30"}}, {4, 0, 0, 0, 0, 120, false, 30}, ""},
+        {{{UseMapSy, " #map1 "}}, {4, 0, 0, 0, 0, 0, false, 0}, "MAP1"},
+        {{{UseMapSy, "#"}}, {4, 0, 0, 0, 0, 0, false, 0}, "#"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(i);
-        auto attrs = Attrs(c.attrs);
+        auto attrs = AttributeList(c.attrs);
         TImageObj image(doc, *attrs, 0);
-        EXPECT_EQ(image.AlignKind, c.align);
-        EXPECT_EQ(image.LeftSpace, c.left);
-        EXPECT_EQ(image.RightSpace, c.right);
-        EXPECT_EQ(image.TopSpace, c.top);
-        EXPECT_EQ(image.BottomSpace, c.bottom);
-        EXPECT_EQ(image.SpecWidth, c.specWidth);
-        EXPECT_EQ(image.SpecWidthIsPercent, c.percent);
-        EXPECT_EQ(image.SpecHeight, c.specHeight);
+        EXPECT_EQ(Placement::Of(image), c.placement);
         EXPECT_EQ(image.MapName, c.mapName);
         EXPECT_EQ(image.UseMap, !c.mapName.empty());
     }
@@ -265,14 +262,14 @@ TEST_F(FloatingObjects, ImageAttributesGiveAlignmentSpacesAndSizes)
 
 TEST_F(FloatingObjects, ImageRegistersItsNamesAndTakesTitleAndFlags)
 {
-    auto attrs = Attrs({{NameSy, "Pic"},
-                        {SrcSy, "a.gif"},
-                        {AltSy, "Alt text"},
-                        {BorderSy, "0"},
-                        {TranspSy, ""},
-                        {IsMapSy, ""},
-                        {ActiveSy, ""},
-                        {IdSy, "Logo"}});
+    auto attrs = AttributeList({{NameSy, "Pic"},
+                                {SrcSy, "a.gif"},
+                                {AltSy, "Alt text"},
+                                {BorderSy, "0"},
+                                {TranspSy, ""},
+                                {IsMapSy, ""},
+                                {ActiveSy, ""},
+                                {IdSy, "Logo"}});
     {
         TImageObj image(doc, *attrs, 3);
         EXPECT_EQ(image.TextPos, 3);
@@ -287,7 +284,7 @@ TEST_F(FloatingObjects, ImageRegistersItsNamesAndTakesTitleAndFlags)
     }
     EXPECT_EQ(doc.IDNameList->Count(), 0) << "a freed image leaves the name list";
 
-    auto titled = Attrs({{AltSy, "Alt text"}, {TitleSy, "Hint"}, {BorderSy, "1"}});
+    auto titled = AttributeList({{AltSy, "Alt text"}, {TitleSy, "Hint"}, {BorderSy, "1"}});
     TImageObj image(doc, *titled, 0);
     EXPECT_EQ(image.Title, "Hint");
     EXPECT_FALSE(image.NoBorder);
@@ -305,45 +302,35 @@ TEST_F(FloatingObjects, StyleRulesBeatAttributesAndFloatsWinOverVerticalAlignmen
         const char* name;
         std::vector<AttrSpec> attrs;
         std::vector<std::pair<const char*, const char*>> style;
-        html::AlignKind align;
-        int32_t left, right, top, bottom;
-        int32_t specWidth, specHeight;
-        bool percent;
+        Placement placement;
     };
     const std::vector<Case> cases = {
-        {"vertical-align", {}, {{"vertical-align", "top"}}, 1, 0, 0, 0, 0, 0, 0, false},
-        {"float wins", {}, {{"vertical-align", "middle"}, {"float", "right"}}, 6, 3, 3, 0, 0, 0, 0, false},
-        {"float keeps HSPACE", {{HSpaceSy, "9"}}, {{"float", "left"}}, 5, 9, 9, 0, 0, 0, 0, false},
-        {"float none is no float", {{AlignSy, "left"}}, {{"float", "none"}}, 5, 3, 3, 0, 0, 0, 0, false},
-        {"margins", {}, {{"margin-left", "5px"}, {"margin-top", "6px"}}, 4, 5, 0, 6, 0, 0, 0, false},
-        {"margin-bottom", {}, {{"margin-bottom", "7px"}}, 4, 0, 0, 0, 7, 0, 0, false},
-        {"margin percentages of 200", {}, {{"margin-right", "10%"}}, 4, 0, 20, 0, 0, 0, 0, false},
-        {"size", {{WidthSy, "50%"}}, {{"width", "30px"}, {"height", "20px"}}, 4, 0, 0, 0, 0, 30, 20, false},
-        {"width auto clears", {{WidthSy, "50%"}}, {{"width", "auto"}}, 4, 0, 0, 0, 0, 0, 0, false},
-        {"height auto clears", {{HeightSy, "40"}}, {{"height", "auto"}}, 4, 0, 0, 0, 0, 0, 0, false},
-        {"width 0 not given", {{WidthSy, "12"}}, {{"width", "0px"}}, 4, 0, 0, 0, 0, 12, 0, false},
-        {"negative width not given", {{WidthSy, "12"}}, {{"width", "-5px"}}, 4, 0, 0, 0, 0, 12, 0, false},
-        {"height below 1 not given", {{HeightSy, "8"}}, {{"height", "0px"}}, 4, 0, 0, 0, 0, 0, 8, false},
+        {"vertical-align", {}, {{"vertical-align", "top"}}, {1, 0, 0, 0, 0, 0, false, 0}},
+        {"float wins", {}, {{"vertical-align", "middle"}, {"float", "right"}}, {6, 3, 3, 0, 0, 0, false, 0}},
+        {"float keeps HSPACE", {{HSpaceSy, "9"}}, {{"float", "left"}}, {5, 9, 9, 0, 0, 0, false, 0}},
+        {"float none is no float", {{AlignSy, "left"}}, {{"float", "none"}}, {5, 3, 3, 0, 0, 0, false, 0}},
+        {"margins", {}, {{"margin-left", "5px"}, {"margin-top", "6px"}}, {4, 5, 0, 6, 0, 0, false, 0}},
+        {"margin-bottom", {}, {{"margin-bottom", "7px"}}, {4, 0, 0, 0, 7, 0, false, 0}},
+        {"margin percentages of 200", {}, {{"margin-right", "10%"}}, {4, 0, 20, 0, 0, 0, false, 0}},
+        {"size", {{WidthSy, "50%"}}, {{"width", "30px"}, {"height", "20px"}}, {4, 0, 0, 0, 0, 30, false, 20}},
+        {"width auto clears", {{WidthSy, "50%"}}, {{"width", "auto"}}, {4, 0, 0, 0, 0, 0, false, 0}},
+        {"height auto clears", {{HeightSy, "40"}}, {{"height", "auto"}}, {4, 0, 0, 0, 0, 0, false, 0}},
+        {"width 0 not given", {{WidthSy, "12"}}, {{"width", "0px"}}, {4, 0, 0, 0, 0, 12, false, 0}},
+        {"negative width not given", {{WidthSy, "12"}}, {{"width", "-5px"}}, {4, 0, 0, 0, 0, 12, false, 0}},
+        {"height below 1 not given", {{HeightSy, "8"}}, {{"height", "0px"}}, {4, 0, 0, 0, 0, 0, false, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto attrs = Attrs(c.attrs);
+        auto attrs = AttributeList(c.attrs);
         TImageObj image(doc, *attrs, 0);
         TProperties props;
         for (auto [name, value] : c.style)
             props.SetByName(name, value);
         image.ApplyStyle(props);
-        EXPECT_EQ(image.AlignKind, c.align);
-        EXPECT_EQ(image.LeftSpace, c.left);
-        EXPECT_EQ(image.RightSpace, c.right);
-        EXPECT_EQ(image.TopSpace, c.top);
-        EXPECT_EQ(image.BottomSpace, c.bottom);
-        EXPECT_EQ(image.SpecWidth, c.specWidth);
-        EXPECT_EQ(image.SpecHeight, c.specHeight);
-        EXPECT_EQ(image.SpecWidthIsPercent, c.percent);
+        EXPECT_EQ(Placement::Of(image), c.placement);
     }
 
-    auto attrs = Attrs({});
+    auto attrs = AttributeList({});
     TImageObj image(doc, *attrs, 0);
     TProperties props;
     props.ElementTitle = "From the style";
@@ -377,7 +364,7 @@ TEST_F(FloatingObjects, ShownImagesTakeTheirSizeFromPictureAndAttributes)
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(i);
-        auto attrs = Attrs(c.attrs);
+        auto attrs = AttributeList(c.attrs);
         TImageObj image(doc, *attrs, 0);
         auto canvas = Canvas();
         image.Measure(*canvas, c.availWidth, nullptr);
@@ -401,7 +388,7 @@ TEST_F(FloatingObjects, ShownImagesWithoutPictureWaitOrShowTheBrokenImage)
         return nullptr;
     };
     auto canvas = Canvas();
-    auto later = Attrs({{SrcSy, "later.gif"}});
+    auto later = AttributeList({{SrcSy, "later.gif"}});
     auto first = std::make_unique<TImageObj>(doc, *later, 0);
     first->Measure(*canvas, 500, nullptr);
     EXPECT_TRUE(first->Pending);
@@ -420,7 +407,7 @@ TEST_F(FloatingObjects, ShownImagesWithoutPictureWaitOrShowTheBrokenImage)
     ASSERT_EQ(doc.PendingImages->Count(), 1);
     EXPECT_EQ(doc.PendingImages->Objects(0), &second);
 
-    auto missing = Attrs({{SrcSy, "missing.png"}, {WidthSy, "30"}, {HeightSy, "30"}});
+    auto missing = AttributeList({{SrcSy, "missing.png"}, {WidthSy, "30"}, {HeightSy, "30"}});
     TImageObj broken(doc, *missing, 0);
     broken.Measure(*canvas, 500, nullptr);
     EXPECT_FALSE(broken.Pending);
@@ -442,7 +429,7 @@ TEST_F(FloatingObjects, FreedImagesGiveTheirCacheUseBack)
         fromCache = true;
         return cache.Fetch(cache.IndexOf(plat::Trim(plat::UpperCase(name))));
     };
-    auto attrs = Attrs({{SrcSy, " pic.bmp"}});
+    auto attrs = AttributeList({{SrcSy, " pic.bmp"}});
     auto image = std::make_unique<TImageObj>(doc, *attrs, 0);
     auto canvas = Canvas();
     image->Measure(*canvas, 500, nullptr);
@@ -479,7 +466,7 @@ TEST_F(FloatingObjects, AnimatedImagesRunTheirOwnFramesAndAnswerHover)
 
     // A picture that others share runs on a copy; one that is not active animates by itself.
     shared = frames(3);
-    auto passiveAttrs = Attrs({{SrcSy, "a.gif"}});
+    auto passiveAttrs = AttributeList({{SrcSy, "a.gif"}});
     TImageObj passive(doc, *passiveAttrs, 0);
     passive.Measure(*canvas, 500, nullptr);
     ASSERT_NE(passive.Image, nullptr);
@@ -507,7 +494,7 @@ TEST_F(FloatingObjects, AnimatedImagesRunTheirOwnFramesAndAnswerHover)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frameCount);
         shared = frames(c.frameCount);
-        auto attrs = Attrs({{SrcSy, "b.gif"}, {ActiveSy, ""}});
+        auto attrs = AttributeList({{SrcSy, "b.gif"}, {ActiveSy, ""}});
         TImageObj active(doc, *attrs, 0);
         active.Measure(*canvas, 500, nullptr);
         auto* gif = dynamic_cast<plat::TGifImage*>(active.Image);
@@ -547,7 +534,7 @@ TEST_F(FloatingObjects, PaintPlacesImagesByAlignmentAndHitTestsFindThem)
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
-        auto attrs = Attrs(cases[i].attrs);
+        auto attrs = AttributeList(cases[i].attrs);
         TImageObj image(doc, *attrs, 0);
         auto canvas = Canvas();
         image.Measure(*canvas, 500, nullptr);
@@ -558,12 +545,12 @@ TEST_F(FloatingObjects, PaintPlacesImagesByAlignmentAndHitTestsFindThem)
 
     // Hit tests: window X, document Y; a link frame is no part of the picture.
     TImageObjList list;
-    auto plainAttrs = Attrs({{IsMapSy, ""}});
+    auto plainAttrs = AttributeList({{IsMapSy, ""}});
     auto plain = std::make_unique<TImageObj>(doc, *plainAttrs, 2);
     plain->PlacedX = 10;
     plain->PlacedY = 100;
     plain->BoxWidth = plain->BoxHeight = 24;
-    auto framedAttrs = Attrs({{UseMapSy, "#nav"}});
+    auto framedAttrs = AttributeList({{UseMapSy, "#nav"}});
     auto framed = std::make_unique<TImageObj>(doc, *framedAttrs, 5);
     framed->PlacedX = 41;
     framed->PlacedY = 101;
@@ -702,7 +689,7 @@ TEST_F(FloatingObjects, PanelsFromAttributesAreSizedByPercentageAndRatio)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto attrs = Attrs(c.attrs);
+        auto attrs = AttributeList(c.attrs);
         TPanelObj panel(doc, *attrs, 4);
         panel.Measure(c.availWidth);
         EXPECT_EQ(panel.BoxWidth, c.width);
@@ -740,8 +727,8 @@ TEST_F(FloatingObjects, HostMakesAndDestroysPanels)
         destroyed.push_back(panel);
     };
 
-    auto good = Attrs({{NameSy, "Chart_1"}, {TypeSy, "graph"}, {SrcSy, "data.txt"}, {AltSy, "A chart"}});
-    auto bad = Attrs({{NameSy, "1 bad name"}});
+    auto good = AttributeList({{NameSy, "Chart_1"}, {TypeSy, "graph"}, {SrcSy, "data.txt"}, {AltSy, "A chart"}});
+    auto bad = AttributeList({{NameSy, "1 bad name"}});
     auto first = std::make_unique<TPanelObj>(doc, *good, 0);
     auto second = std::make_unique<TPanelObj>(doc, *bad, 1);
     EXPECT_EQ(created, (std::vector<std::string>{"Chart_1|graph|data.txt", "1 bad name||"}));
@@ -775,7 +762,7 @@ TEST_F(FloatingObjects, PanelPrintCopyPrintsThroughTheHostUntilTheScreenPanelGoe
         panel->SetColor(panel->Color()); // touches the screen panel: the sanitizer build catches a freed one
         painted.push_back(panel);
     };
-    auto attrs = Attrs({{WidthSy, "50%"}, {RatioSy, "0.5"}, {AltSy, "Chart"}, {HSpaceSy, "5"}});
+    auto attrs = AttributeList({{WidthSy, "50%"}, {RatioSy, "0.5"}, {AltSy, "Chart"}, {HSpaceSy, "5"}});
     auto screen = std::make_unique<TPanelObj>(doc, *attrs, 2);
     screen->Measure(320);
     screen->Panel->SetColor(0x00C0FFEE);
@@ -839,16 +826,16 @@ TEST_F(FloatingObjects, PanelPrintCopyPrintsThroughTheHostUntilTheScreenPanelGoe
 
 TEST_F(FloatingObjects, ImageCopiesForPrintingTakeSizeAndPictureButNoCacheUse)
 {
-    auto attrs = Attrs({{AltSy, "x"},
-                        {WidthSy, "40%"},
-                        {HeightSy, "30"},
-                        {UseMapSy, "#m"},
-                        {IsMapSy, ""},
-                        {BorderSy, "0"},
-                        {TranspSy, ""},
-                        {AlignSy, "left"},
-                        {HSpaceSy, "6"},
-                        {VSpaceSy, "2"}});
+    auto attrs = AttributeList({{AltSy, "x"},
+                                {WidthSy, "40%"},
+                                {HeightSy, "30"},
+                                {UseMapSy, "#m"},
+                                {IsMapSy, ""},
+                                {BorderSy, "0"},
+                                {TranspSy, ""},
+                                {AlignSy, "left"},
+                                {HSpaceSy, "6"},
+                                {VSpaceSy, "2"}});
     TImageObj source(doc, *attrs, 9);
     auto canvas = Canvas();
     source.Measure(*canvas, 500, nullptr);
@@ -888,14 +875,14 @@ TEST_F(FloatingObjects, UnlinkingTakesObjectsOutOfEveryDocumentList)
         return nullptr;
     };
     TImageObjList list;
-    auto imageAttrs = Attrs({{SrcSy, "later.gif"}, {IdSy, "pic"}});
+    auto imageAttrs = AttributeList({{SrcSy, "later.gif"}, {IdSy, "pic"}});
     auto image = std::make_unique<TImageObj>(doc, *imageAttrs, 0);
     auto canvas = Canvas();
     image->Measure(*canvas, 500, nullptr);
     TImageObj* imagePtr = image.get();
     doc.HoverImage = imagePtr;
     doc.AnimatedImages->push_back(imagePtr);
-    auto panelAttrs = Attrs({});
+    auto panelAttrs = AttributeList({});
     list.Add(std::move(image));
     list.Add(std::make_unique<TPanelObj>(doc, *panelAttrs, 1));
     list.Add(At(2, 1, 1, 0));
