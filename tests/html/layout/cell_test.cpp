@@ -14,14 +14,7 @@ using zel_test::ProbeSection;
 
 namespace {
 
-struct Doc : TDocState
-{
-    Doc()
-    {
-        IDNameList = MakeOwned<TIDNameList>(nullptr);
-        PositionList = std::make_unique<TPointerList<TSectionBase>>();
-    }
-};
+using Doc = zel_test::TestDocument;
 
 ProbeSection* AddProbe(TCellBasic& cell, const std::string& name, std::string* log)
 {
@@ -58,7 +51,45 @@ struct Three
         s.FirstPos = firstPos;
         s.PosCount = posCount;
     }
+
+    // The cell's queries, each reduced to one number.
+    int32_t Caret(int32_t y)
+    {
+        int32_t cx, cy, ch;
+        bool inText;
+        return cell.CaretAtPoint(nullptr, 0, y, cx, cy, ch, inText);
+    }
+    int32_t Link(int32_t y)
+    {
+        TUrlTarget* url = nullptr;
+        TFormControlObj* control = nullptr;
+        std::string title;
+        return static_cast<int32_t>(cell.LinkAtPoint(nullptr, 0, y, url, control, title));
+    }
+    // The character when a section answers with itself, else -1.
+    int32_t Char(int32_t pos)
+    {
+        char ch = 0;
+        TSectionBase* obj = nullptr;
+        return cell.CharAt(pos, ch, obj) && obj ? int32_t{ch} : -1;
+    }
+    int32_t Copy(int32_t selStart, int32_t selEnd)
+    {
+        doc.SelStart = selStart;
+        doc.SelEnd = selEnd;
+        cell.CopySelectedText();
+        return 0;
+    }
 };
+
+// A section 20 high that floats a block 80 wide and 75 high at its left, from its top.
+ProbeSection* AddSectionWithFloat(TCellBasic& cell)
+{
+    ProbeSection* s = AddProbe(cell, "A", nullptr);
+    s->Height = 20;
+    s->DuringLayOut = [](ProbeSection& p, IndentManager& m, int32_t&) { m.AddFloatingBlock(p.LayoutY, 80, 75, 5); };
+    return s;
+}
 
 } // namespace
 
@@ -73,47 +104,12 @@ TEST(Cell, FansQueriesOutByBandOrderAndRange)
     };
     const std::vector<Case> cases = {
         {"caret at a DrawnBottom belongs to the next section",
-         [](Three& t) {
-             t.a->Caret = 3;
-             t.b->Caret = 12;
-             int32_t cx, cy, ch;
-             bool in;
-             return t.cell.CaretAtPoint(nullptr, 0, 20, cx, cy, ch, in);
-         },
-         12, "B"},
-        {"caret where no section answers",
-         [](Three& t) {
-             int32_t cx, cy, ch;
-             bool in;
-             return t.cell.CaretAtPoint(nullptr, 0, 30, cx, cy, ch, in);
-         },
-         -1, "B"},
-        {"caret above every band asks nobody",
-         [](Three& t) {
-             t.a->Caret = 3;
-             int32_t cx, cy, ch;
-             bool in;
-             return t.cell.CaretAtPoint(nullptr, 0, -1, cx, cy, ch, in);
-         },
-         -1, ""},
-        {"link at the last band",
-         [](Three& t) {
-             t.c->Hits = HitLink | HitTitle;
-             TUrlTarget* url = nullptr;
-             TFormControlObj* control = nullptr;
-             std::string title;
-             return static_cast<int32_t>(t.cell.LinkAtPoint(nullptr, 0, 59, url, control, title));
-         },
+         [](Three& t) { return t.a->Caret = 3, t.b->Caret = 12, t.Caret(20); }, 12, "B"},
+        {"caret where no section answers", [](Three& t) { return t.Caret(30); }, -1, "B"},
+        {"caret above every band asks nobody", [](Three& t) { return t.a->Caret = 3, t.Caret(-1); }, -1, ""},
+        {"link in the last band", [](Three& t) { return t.c->Hits = HitLink | HitTitle, t.Link(59); },
          HitLink | HitTitle, "C"},
-        {"link at Y = the last DrawnBottom asks nobody",
-         [](Three& t) {
-             t.c->Hits = HitLink;
-             TUrlTarget* url = nullptr;
-             TFormControlObj* control = nullptr;
-             std::string title;
-             return static_cast<int32_t>(t.cell.LinkAtPoint(nullptr, 0, 60, url, control, title));
-         },
-         0, ""},
+        {"link at the last DrawnBottom asks nobody", [](Three& t) { return t.c->Hits = HitLink, t.Link(60); }, 0, ""},
         {"image in the first band",
          [](Three& t) {
              t.a->HasImage = true;
@@ -123,105 +119,38 @@ TEST(Cell, FansQueriesOutByBandOrderAndRange)
          },
          7, "A"},
         {"search asks every section until one finds",
-         [](Three& t) {
-             t.b->Found = 14;
-             t.c->Found = 30;
-             return t.cell.SearchText(0, "x", false);
-         },
-         14, "A B"},
+         [](Three& t) { return t.b->Found = 14, t.c->Found = 30, t.cell.SearchText(0, "x", false); }, 14, "A B"},
         {"document to source: nobody maps", [](Three& t) { return t.cell.DocToSourcePos(5); }, -1, "A B C"},
         {"source to document, first to last",
-         [](Three& t) {
-             t.a->DocPos = 3;
-             t.c->DocPos = 40;
-             return t.cell.SourceToDocPos(9, false);
-         },
-         3, "A"},
+         [](Three& t) { return t.a->DocPos = 3, t.c->DocPos = 40, t.cell.SourceToDocPos(9, false); }, 3, "A"},
         {"source to document with AtEnd: the later section wins",
-         [](Three& t) {
-             t.a->DocPos = 3;
-             t.c->DocPos = 40;
-             return t.cell.SourceToDocPos(9, true);
-         },
-         40, "C"},
+         [](Three& t) { return t.a->DocPos = 3, t.c->DocPos = 40, t.cell.SourceToDocPos(9, true); }, 40, "C"},
         {"source to document with AtEnd walks last to first",
+         [](Three& t) { return t.a->DocPos = 3, t.cell.SourceToDocPos(9, true); }, 3, "C B A"},
+        {"caret to point: the first that answers",
          [](Three& t) {
-             t.a->DocPos = 3;
-             return t.cell.SourceToDocPos(9, true);
-         },
-         3, "C B A"},
-        {"caret to point: first that answers",
-         [](Three& t) {
-             t.b->HasCaretPoint = true;
-             t.c->HasCaretPoint = true;
+             t.b->HasCaretPoint = t.c->HasCaretPoint = true;
              int32_t x = 0, y = 0;
              return t.cell.CaretToPoint(nullptr, 12, x, y) ? x : -1;
          },
          3, "A B"},
-        {"CharAt at FirstPos + PosCount still asks the sections",
-         [](Three& t) {
-             char ch = 0;
-             TSectionBase* obj = nullptr;
-             return int32_t{t.cell.CharAt(25, ch, obj)};
-         },
-         0, "A B C"},
-        {"CharAt answers with the section that holds it",
-         [](Three& t) {
-             t.b->HasChar = true;
-             char ch = 0;
-             TSectionBase* obj = nullptr;
-             return t.cell.CharAt(12, ch, obj) && obj == t.b ? int32_t{ch} : -1;
-         },
-         'x', "A B"},
-        {"CharAt one beyond the end is refused by the cell",
-         [](Three& t) {
-             t.a->HasChar = true;
-             char ch = 0;
-             TSectionBase* obj = nullptr;
-             return int32_t{t.cell.CharAt(26, ch, obj)};
-         },
-         0, ""},
+        {"CharAt at FirstPos + PosCount still asks the sections", [](Three& t) { return t.Char(25); }, -1, "A B C"},
+        {"CharAt answers with the section that holds it", [](Three& t) { return t.b->HasChar = true, t.Char(12); }, 'x',
+         "A B"},
+        {"CharAt one beyond the end is refused by the cell", [](Three& t) { return t.a->HasChar = true, t.Char(26); },
+         -1, ""},
         {"CharAt before the cell is refused",
-         [](Three& t) {
-             t.cell.FirstPos = 5;
-             t.a->HasChar = true;
-             char ch = 0;
-             TSectionBase* obj = nullptr;
-             return int32_t{t.cell.CharAt(4, ch, obj)};
-         },
-         0, ""},
+         [](Three& t) { return t.cell.FirstPos = 5, t.a->HasChar = true, t.Char(4); }, -1, ""},
         {"copy: a section ending at SelStart is skipped, one starting at SelEnd stops",
-         [](Three& t) {
-             t.doc.SelStart = 10;
-             t.doc.SelEnd = 25;
-             t.cell.CopySelectedText();
-             return 0;
-         },
-         0, "B"},
+         [](Three& t) { return t.Copy(10, 25); }, 0, "B"},
         {"copy: the walk stops at SelEnd even before later overlapping sections",
          [](Three& t) {
              Three::Place(*t.c, 50, 60, 5, 10); // positions out of order: only a stop keeps C out
-             t.doc.SelStart = 5;
-             t.doc.SelEnd = 10;
-             t.cell.CopySelectedText();
-             return 0;
+             return t.Copy(5, 10);
          },
          0, "A"},
-        {"copy: a selection across two sections",
-         [](Three& t) {
-             t.doc.SelStart = 5;
-             t.doc.SelEnd = 12;
-             t.cell.CopySelectedText();
-             return 0;
-         },
-         0, "A B"},
-        {"copy: nothing selected",
-         [](Three& t) {
-             t.doc.SelStart = t.doc.SelEnd = 5;
-             t.cell.CopySelectedText();
-             return 0;
-         },
-         0, ""},
+        {"copy: a selection across two sections", [](Three& t) { return t.Copy(5, 12); }, 0, "A B"},
+        {"copy: nothing selected", [](Three& t) { return t.Copy(5, 5); }, 0, ""},
         {"width range: the largest of each",
          [](Three& t) {
              t.a->Min = 5;
@@ -394,9 +323,7 @@ TEST(Cell, IsTallEnoughForFloatsBelowItsLastSection)
 {
     Doc doc;
     TCell cell(&doc);
-    ProbeSection* a = AddProbe(cell, "A", nullptr);
-    a->Height = 20;
-    a->DuringLayOut = [](ProbeSection& s, IndentManager& m, int32_t&) { m.AddFloatingBlock(s.LayoutY, 80, 75, 5); };
+    ProbeSection* a = AddSectionWithFloat(cell);
     int32_t maxWidth = 0, curs = 0;
     EXPECT_EQ(cell.LayOut(nullptr, 100, 300, 500, maxWidth, curs), 75);
     a->DuringLayOut = nullptr;
@@ -407,9 +334,7 @@ TEST(Cell, PaintsWithTheFloatsOfItsLayoutAtThePaintPosition)
 {
     Doc doc;
     TCell cell(&doc);
-    ProbeSection* a = AddProbe(cell, "A", nullptr);
-    a->Height = 20;
-    a->DuringLayOut = [](ProbeSection& s, IndentManager& m, int32_t&) { m.AddFloatingBlock(s.LayoutY, 80, 75, 5); };
+    ProbeSection* a = AddSectionWithFloat(cell);
     int32_t maxWidth = 0, curs = 0;
     cell.LayOut(nullptr, 0, 300, 500, maxWidth, curs);
     cell.Paint(nullptr, {0, 0, 800, 600}, 6000, -15, 9, 0, 0);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <vector>
 
 using namespace html;
 
@@ -11,34 +11,116 @@ namespace {
 
 using M = IndentManager;
 
+const char cellTag = 0, outerTag = 0, innerTag = 0;
+const void* const cell = &cellTag;
+const void* const outer = &outerTag;
+const void* const inner = &innerTag;
+
 // A cell of the given width as its layout leaves the manager before its sections run.
-void Cell(M& m, int32_t width, const void* owner)
+void Cell(M& m, int32_t width)
 {
     m.ResetLists();
     m.SetEdges(0, width);
     m.Width = width;
-    m.CurrentOwner = owner;
+    m.CurrentOwner = cell;
     m.PushLeft(0, 0);
     m.PushRight(width, 0);
 }
 
-struct Float
+// What a case does to the manager, in order.
+enum class Do {
+    Reset,     // no records at all
+    Limits,    // SetEdges(a, b), as a paint does
+    Owner,     // a: 0 none, 1 the cell, 2 an outer block, 3 an inner block
+    PushLeft,  // a: x, b: y
+    PushRight, // a: x, b: y
+    PopLeft,   // the last left record
+    Float,     // a: y, b: width, c: height, then the align kind and the space on every side
+    Block,     // a: y, b: x, c: height, then the float side
+};
+struct Op
 {
-    explicit Float(html::AlignKind kind, int32_t w, int32_t h, int32_t space = 0)
-    {
-        obj.AlignKind = kind;
-        obj.BoxWidth = w;
-        obj.BoxHeight = h;
-        obj.LeftSpace = obj.RightSpace = space;
-        obj.TopSpace = obj.BottomSpace = space;
-    }
-    TFloatingObj obj;
+    Do what;
+    int32_t a = 0, b = 0, c = 0;
+    html::AlignKind kind = 0;
+    int32_t space = 0;
 };
 
-const int cellTag = 0, outerBlock = 0, innerBlock = 0;
-const void* const cell = &cellTag;
-const void* const outer = &outerBlock;
-const void* const inner = &innerBlock;
+// What a case asks afterwards.
+enum class Ask {
+    LeftAt,
+    RightAt,
+    Lowest,
+    ClearLeft,
+    ClearRight,
+    NextChange,
+    FloatX, // of the last object registered
+    Records // of both lists
+};
+
+int32_t Answer(const std::vector<Op>& ops, Ask ask, int32_t y)
+{
+    M m;
+    Cell(m, 400);
+    TFloatingObj last;
+    const void* owners[] = {nullptr, cell, outer, inner};
+    for (const Op& op : ops)
+        switch (op.what) {
+        case Do::Reset:
+            m.ResetLists();
+            break;
+        case Do::Limits:
+            m.SetEdges(op.a, op.b);
+            break;
+        case Do::Owner:
+            m.CurrentOwner = owners[op.a];
+            break;
+        case Do::PushLeft:
+            m.PushLeft(op.a, op.b);
+            break;
+        case Do::PushRight:
+            m.PushRight(op.a, op.b);
+            break;
+        case Do::PopLeft:
+            m.PopLeft(m.LeftEdges->Count() - 1);
+            break;
+        case Do::Float:
+            last.AlignKind = op.kind;
+            last.BoxWidth = op.b;
+            last.BoxHeight = op.c;
+            last.LeftSpace = last.RightSpace = last.TopSpace = last.BottomSpace = op.space;
+            last.FloatX = -1;
+            m.AddFloatingObject(op.a, &last);
+            break;
+        case Do::Block:
+            m.AddFloatingBlock(op.a, op.b, op.c, op.kind);
+            break;
+        }
+    int32_t left = -1, right = -1;
+    switch (ask) {
+    case Ask::LeftAt:
+        return m.LeftEdgeAt(y);
+    case Ask::RightAt:
+        return m.RightEdgeAt(y);
+    case Ask::Lowest:
+        return m.LowestBottom();
+    case Ask::ClearLeft:
+        m.ClearLevels(left, right);
+        return left;
+    case Ask::ClearRight:
+        m.ClearLevels(left, right);
+        return right;
+    case Ask::NextChange:
+        return m.NextEdgeChange(y);
+    case Ask::FloatX:
+        return last.FloatX;
+    case Ask::Records:
+        return m.LeftEdges->Count() + m.RightEdges->Count();
+    }
+    return -1;
+}
+
+constexpr html::AlignKind L = 5, R = 6;
 
 } // namespace
 
@@ -47,276 +129,96 @@ TEST(FloatEdges, AnswerEdgesLevelsAndChangesAsTheRecordsSay)
     struct Case
     {
         const char* what;
-        std::function<int32_t(M&)> run; // builds the records and asks one question
+        Ask ask;
+        int32_t y;
         int32_t expected;
+        std::vector<Op> ops; // after a 400 pixels wide cell's own sides
     };
     const std::vector<Case> cases = {
-        {"no records: left limit",
-         [](M& m) {
-             m.SetEdges(30, 530);
-             return m.LeftEdgeAt(-5000);
-         },
-         30},
-        {"no records: right limit",
-         [](M& m) {
-             m.SetEdges(30, 530);
-             return m.RightEdgeAt(123456);
-         },
-         530},
-        {"limit record moves with the left limit at paint",
-         [](M& m) {
-             Cell(m, 400, cell);
-             m.PushLeft(20, 0);
-             m.SetEdges(100, 500);
-             m.CurrentOwner = cell;
-             return m.LeftEdgeAt(10);
-         },
-         120},
-        {"float applies at its top",
-         [](M& m) {
-             Cell(m, 400, cell);
-             Float f(5, 50, 30);
-             m.AddFloatingObject(10, &f.obj);
-             return m.LeftEdgeAt(10);
-         },
-         50},
-        {"float applies one above its bottom",
-         [](M& m) {
-             Cell(m, 400, cell);
-             Float f(5, 50, 30);
-             m.AddFloatingObject(10, &f.obj);
-             return m.LeftEdgeAt(39);
-         },
-         50},
-        {"float is gone at Y = EdgeBottom",
-         [](M& m) {
-             Cell(m, 400, cell);
-             Float f(5, 50, 30);
-             m.AddFloatingObject(10, &f.obj);
-             return m.LeftEdgeAt(40);
-         },
-         0},
-        {"float does not apply above its top",
-         [](M& m) {
-             Cell(m, 400, cell);
-             Float f(6, 50, 30);
-             m.AddFloatingObject(10, &f.obj);
-             return m.RightEdgeAt(9);
-         },
-         400},
-        {"outer block's limit ignored while the inner block owns",
-         [](M& m) {
-             Cell(m, 400, cell);
-             m.CurrentOwner = outer;
-             m.PushLeft(60, 0);
-             m.CurrentOwner = inner;
-             m.PushLeft(10, 0);
-             return m.LeftEdgeAt(5);
-         },
-         10},
-        {"outer block's limit counts again once it owns",
-         [](M& m) {
-             Cell(m, 400, cell);
-             m.CurrentOwner = outer;
-             m.PushLeft(60, 0);
-             m.CurrentOwner = inner;
-             const int i = m.PushLeft(10, 0);
-             m.PopLeft(i);
-             m.CurrentOwner = outer;
-             return m.LeftEdgeAt(5);
-         },
-         60},
+        {"no records: the left limit", Ask::LeftAt, -5000, 30, {{Do::Reset}, {Do::Limits, 30, 530}}},
+        {"no records: the right limit", Ask::RightAt, 123456, 530, {{Do::Reset}, {Do::Limits, 30, 530}}},
+        {"a limit moves with the paint X",
+         Ask::LeftAt,
+         10,
+         120,
+         {{Do::PushLeft, 20, 0}, {Do::Limits, 100, 500}, {Do::Owner, 1}}},
+        {"a float applies at its top", Ask::LeftAt, 10, 50, {{Do::Float, 10, 50, 30, L, 0}}},
+        {"a float applies one above its bottom", Ask::LeftAt, 39, 50, {{Do::Float, 10, 50, 30, L, 0}}},
+        {"a float is gone at Y = EdgeBottom", Ask::LeftAt, 40, 0, {{Do::Float, 10, 50, 30, L, 0}}},
+        {"a float does not apply above its top", Ask::RightAt, 9, 400, {{Do::Float, 10, 50, 30, R, 0}}},
+        {"an outer side is ignored under an inner owner",
+         Ask::LeftAt,
+         5,
+         10,
+         {{Do::Owner, 2}, {Do::PushLeft, 60, 0}, {Do::Owner, 3}, {Do::PushLeft, 10, 0}}},
+        {"an outer side counts again as owner",
+         Ask::LeftAt,
+         5,
+         60,
+         {{Do::Owner, 2}, {Do::PushLeft, 60, 0}, {Do::Owner, 3}, {Do::PushLeft, 10, 0}, {Do::PopLeft}, {Do::Owner, 2}}},
         {"floats count whoever owns",
-         [](M& m) {
-             Cell(m, 400, cell);
-             Float f(6, 80, 20, 2);
-             m.AddFloatingObject(0, &f.obj);
-             m.CurrentOwner = inner;
-             m.PushRight(350, 0);
-             return m.RightEdgeAt(5);
-         },
-         316},
-        {"without an own record an owner gets the cell's width",
-         [](M& m) {
-             Cell(m, 400, cell);
-             m.CurrentOwner = inner;
-             return m.RightEdgeAt(5);
-         },
-         400},
-        {"second left float stands beside the first: its FloatX",
-         [](M& m) {
-             Cell(m, 400, cell);
-             Float a(5, 40, 30, 3), b(5, 25, 10, 4);
-             m.AddFloatingObject(0, &a.obj);
-             m.AddFloatingObject(0, &b.obj);
-             return b.obj.FloatX;
-         },
-         50},
-        {"second left float stands beside the first: the edge",
-         [](M& m) {
-             Cell(m, 400, cell);
-             Float a(5, 40, 30, 3), b(5, 25, 10, 4);
-             m.AddFloatingObject(0, &a.obj);
-             m.AddFloatingObject(0, &b.obj);
-             return m.LeftEdgeAt(5);
-         },
-         79},
-        {"first left float's FloatX is its left space",
-         [](M& m) {
-             Cell(m, 400, cell);
-             Float a(5, 40, 30, 3);
-             m.AddFloatingObject(0, &a.obj);
-             return a.obj.FloatX;
-         },
-         3},
-        {"right float's FloatX",
-         [](M& m) {
-             Cell(m, 400, cell);
-             Float a(6, 40, 30, 3);
-             m.AddFloatingObject(0, &a.obj);
-             return a.obj.FloatX;
-         },
-         357},
-        {"right float's edge",
-         [](M& m) {
-             Cell(m, 400, cell);
-             Float a(6, 40, 30, 3);
-             m.AddFloatingObject(0, &a.obj);
-             return m.RightEdgeAt(0);
-         },
-         354},
-        {"right float's bottom takes both vertical spaces",
-         [](M& m) {
-             Cell(m, 400, cell);
-             Float a(6, 40, 30, 3);
-             m.AddFloatingObject(100, &a.obj);
-             return m.LowestBottom();
-         },
-         136},
-        {"an inline object registers nothing",
-         [](M& m) {
-             Cell(m, 400, cell);
-             Float a(4, 40, 30);
-             m.AddFloatingObject(0, &a.obj);
-             m.AddFloatingObject(0, nullptr);
-             return m.LeftEdges->Count() + m.RightEdges->Count();
-         },
-         2},
-        {"left floating block",
-         [](M& m) {
-             Cell(m, 400, cell);
-             m.AddFloatingBlock(20, 120, 50, 5);
-             return m.LeftEdgeAt(69);
-         },
-         120},
-        {"right floating block beside a right float",
-         [](M& m) {
-             Cell(m, 400, cell);
-             Float a(6, 40, 30);
-             m.AddFloatingObject(0, &a.obj);
-             m.AddFloatingBlock(0, 100, 50, 6);
-             return m.RightEdgeAt(10);
-         },
-         260},
-        {"ClearLevels without floats: left",
-         [](M& m) {
-             Cell(m, 400, cell);
-             int32_t l = -1, r = -1;
-             m.ClearLevels(l, r);
-             return l;
-         },
-         0},
-        {"ClearLevels without floats: right",
-         [](M& m) {
-             Cell(m, 400, cell);
-             int32_t l = -1, r = -1;
-             m.ClearLevels(l, r);
-             return r;
-         },
-         0},
-        {"ClearLevels: left is its lowest float bottom plus one",
-         [](M& m) {
-             Cell(m, 400, cell);
-             m.AddFloatingBlock(0, 50, 70, 5);
-             m.AddFloatingBlock(10, 50, 20, 5);
-             m.AddFloatingBlock(0, 50, 300, 6);
-             int32_t l = 0, r = 0;
-             m.ClearLevels(l, r);
-             return l;
-         },
-         71},
-        {"ClearLevels: right side on its own",
-         [](M& m) {
-             Cell(m, 400, cell);
-             m.AddFloatingBlock(0, 50, 70, 5);
-             m.AddFloatingBlock(0, 50, 300, 6);
-             int32_t l = 0, r = 0;
-             m.ClearLevels(l, r);
-             return r;
-         },
-         301},
-        {"LowestBottom without floats ignores limit records",
-         [](M& m) {
-             Cell(m, 400, cell);
-             return m.LowestBottom();
-         },
-         0},
-        {"LowestBottom of both sides",
-         [](M& m) {
-             Cell(m, 400, cell);
-             m.AddFloatingBlock(0, 50, 70, 5);
-             m.AddFloatingBlock(40, 50, 60, 6);
-             return m.LowestBottom();
-         },
-         100},
-        {"NextEdgeChange without floats gives Y",
-         [](M& m) {
-             Cell(m, 400, cell);
-             return m.NextEdgeChange(25);
-         },
-         25},
-        {"NextEdgeChange: a bottom equal to Y does not count",
-         [](M& m) {
-             Cell(m, 400, cell);
-             m.AddFloatingBlock(0, 50, 25, 5);
-             return m.NextEdgeChange(25);
-         },
-         25},
-        {"NextEdgeChange: the nearer of both sides",
-         [](M& m) {
-             Cell(m, 400, cell);
-             m.AddFloatingBlock(0, 50, 90, 5);
-             m.AddFloatingBlock(0, 50, 40, 5);
-             m.AddFloatingBlock(0, 50, 60, 6);
-             return m.NextEdgeChange(10);
-         },
-         40},
-        {"NextEdgeChange: right only",
-         [](M& m) {
-             Cell(m, 400, cell);
-             m.AddFloatingBlock(0, 50, 60, 6);
-             return m.NextEdgeChange(10);
-         },
-         60},
-        {"NextEdgeChange: tie of both sides",
-         [](M& m) {
-             Cell(m, 400, cell);
-             m.AddFloatingBlock(0, 50, 60, 5);
-             m.AddFloatingBlock(5, 50, 55, 6);
-             return m.NextEdgeChange(10);
-         },
-         60},
+         Ask::RightAt,
+         5,
+         316,
+         {{Do::Float, 0, 80, 20, R, 2}, {Do::Owner, 3}, {Do::PushRight, 350, 0}}},
+        {"an owner without sides of its own gets the limit", Ask::RightAt, 5, 400, {{Do::Owner, 3}}},
+        {"a left float's FloatX is its space", Ask::FloatX, 0, 3, {{Do::Float, 0, 40, 30, L, 3}}},
+        {"a second left float's FloatX",
+         Ask::FloatX,
+         0,
+         50,
+         {{Do::Float, 0, 40, 30, L, 3}, {Do::Float, 0, 25, 10, L, 4}}},
+        {"two left floats side by side",
+         Ask::LeftAt,
+         5,
+         79,
+         {{Do::Float, 0, 40, 30, L, 3}, {Do::Float, 0, 25, 10, L, 4}}},
+        {"a right float's FloatX", Ask::FloatX, 0, 357, {{Do::Float, 0, 40, 30, R, 3}}},
+        {"a right float's edge", Ask::RightAt, 0, 354, {{Do::Float, 0, 40, 30, R, 3}}},
+        {"a float's bottom takes both vertical spaces", Ask::Lowest, 0, 136, {{Do::Float, 100, 40, 30, R, 3}}},
+        {"an inline object registers nothing", Ask::Records, 0, 2, {{Do::Float, 0, 40, 30, 4, 0}}},
+        {"a left floating block", Ask::LeftAt, 69, 120, {{Do::Block, 20, 120, 50, L}}},
+        {"right block beside a right float",
+         Ask::RightAt,
+         10,
+         260,
+         {{Do::Float, 0, 40, 30, R, 0}, {Do::Block, 0, 100, 50, R}}},
+        {"ClearLevels without floats: left", Ask::ClearLeft, 0, 0, {}},
+        {"ClearLevels without floats: right", Ask::ClearRight, 0, 0, {}},
+        {"ClearLevels: lowest left bottom + 1",
+         Ask::ClearLeft,
+         0,
+         71,
+         {{Do::Block, 0, 50, 70, L}, {Do::Block, 10, 50, 20, L}, {Do::Block, 0, 50, 300, R}}},
+        {"ClearLevels: right on its own",
+         Ask::ClearRight,
+         0,
+         301,
+         {{Do::Block, 0, 50, 70, L}, {Do::Block, 0, 50, 300, R}}},
+        {"LowestBottom without floats ignores the limit records", Ask::Lowest, 0, 0, {}},
+        {"LowestBottom of both sides", Ask::Lowest, 0, 100, {{Do::Block, 0, 50, 70, L}, {Do::Block, 40, 50, 60, R}}},
+        {"NextEdgeChange without floats gives Y", Ask::NextChange, 25, 25, {}},
+        {"NextEdgeChange: a bottom equal to Y does not count", Ask::NextChange, 25, 25, {{Do::Block, 0, 50, 25, L}}},
+        {"NextEdgeChange: the nearer side",
+         Ask::NextChange,
+         10,
+         40,
+         {{Do::Block, 0, 50, 90, L}, {Do::Block, 0, 50, 40, L}, {Do::Block, 0, 50, 60, R}}},
+        {"NextEdgeChange: the right side only", Ask::NextChange, 10, 60, {{Do::Block, 0, 50, 60, R}}},
+        {"NextEdgeChange: a tie of both sides",
+         Ask::NextChange,
+         10,
+         60,
+         {{Do::Block, 0, 50, 60, L}, {Do::Block, 5, 50, 55, R}}},
     };
-    for (const Case& c : cases) {
-        M m;
-        EXPECT_EQ(c.run(m), c.expected) << c.what;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(Answer(c.ops, c.ask, c.y), c.expected) << c.what;
 }
 
 TEST(FloatEdges, PushReturnsTheIndexThatPopsThatRecord)
 {
     M m;
-    Cell(m, 400, cell);
+    Cell(m, 400);
     m.CurrentOwner = outer;
     const int l1 = m.PushLeft(10, 0), r1 = m.PushRight(390, 0);
     m.CurrentOwner = inner;
@@ -339,7 +241,7 @@ TEST(FloatEdges, PushReturnsTheIndexThatPopsThatRecord)
 TEST(FloatEdges, ResetFreesEveryRecordAndForgetsTheOwner)
 {
     M m;
-    Cell(m, 400, cell);
+    Cell(m, 400);
     m.AddFloatingBlock(0, 50, 60, 5);
     m.ResetLists();
     EXPECT_EQ(m.LeftEdges->Count(), 0);

@@ -18,18 +18,7 @@ using zel_test::ProbeSection;
 
 namespace {
 
-struct Doc : TDocState
-{
-    Doc()
-    {
-        IDNameList = MakeOwned<TIDNameList>(nullptr);
-        PositionList = std::make_unique<TPointerList<TSectionBase>>();
-        LinkFontList = std::make_unique<TPointerList<TFontObj>>();
-        PanelList = std::make_unique<TPointerList<TPanelObj>>();
-        AnimatedImages = std::make_unique<TPointerList<TImageObj>>();
-        PendingImages = std::make_unique<plat::TStringList>();
-    }
-};
+using Doc = zel_test::TestDocument;
 
 // A table with too many columns, holding what a real one leaves in its document's lists: its name, its
 // position, a link run under the mouse, an image (named, hovered, animated, waiting for its data) and a panel.

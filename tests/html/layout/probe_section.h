@@ -1,13 +1,30 @@
 #pragma once
 // A section kind for cell tests: it answers what the test sets, writes its name into a shared log whenever a
 // query reaches it, and lays out to a set height and number of positions.
+#include "html/doc/document_state.h"
+#include "html/doc/id_names.h"
 #include "html/layout/cell.h"
+#include "platform/core/stringlist.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace zel_test {
+
+// A document with every list that sections and their objects register in.
+struct TestDocument : html::TDocState
+{
+    TestDocument()
+    {
+        IDNameList = html::MakeOwned<html::TIDNameList>(nullptr);
+        PositionList = std::make_unique<html::TPointerList<html::TSectionBase>>();
+        LinkFontList = std::make_unique<html::TPointerList<html::TFontObj>>();
+        PanelList = std::make_unique<html::TPointerList<html::TPanelObj>>();
+        AnimatedImages = std::make_unique<html::TPointerList<html::TImageObj>>();
+        PendingImages = std::make_unique<plat::TStringList>();
+    }
+};
 
 class ProbeSection : public html::TSectionBase
 {
