@@ -1,4 +1,5 @@
 // A section whose layout fails is reported once and dropped; nothing in the document may still point into it.
+#include "../support/attribute_lists.h"
 #include "html/doc/document_state.h"
 #include "html/doc/font_runs.h"
 #include "html/doc/id_names.h"
@@ -7,13 +8,13 @@
 #include "html/layout/image_obj_list.h"
 #include "html/layout/panel_obj.h"
 #include "html/layout/process_error.h"
-#include "html/support/attributes.h"
 #include "platform/core/hooks.h"
 #include "probe_section.h"
 
 #include <gtest/gtest.h>
 
 using namespace html;
+using testing_support::AttributeList;
 using zel_test::ProbeSection;
 
 namespace {
@@ -34,17 +35,13 @@ public:
         doc.LinkFontList->push_back(runs[0]);
         doc.HoverLink = runs[0];
 
-        TAttributeList imageAttributes;
-        imageAttributes.Add(std::make_unique<TAttribute>(NameSy, 0, "pic"));
-        imageAttributes.Add(std::make_unique<TAttribute>(SrcSy, 0, "pic.gif"));
-        auto image = std::make_unique<TImageObj>(doc, imageAttributes, 1);
+        auto image = std::make_unique<TImageObj>(doc, *AttributeList({{NameSy, "pic"}, {SrcSy, "pic.gif"}}), 1);
         doc.HoverImage = image.get();
         doc.AnimatedImages->push_back(image.get());
         doc.PendingImages->AddObject("PIC.GIF", image.get());
         objects.Add(std::move(image));
 
-        TAttributeList panelAttributes;
-        objects.Add(std::make_unique<TPanelObj>(doc, panelAttributes, 2));
+        objects.Add(std::make_unique<TPanelObj>(doc, *AttributeList({}), 2));
     }
 
     std::unique_ptr<TSectionBase> CreateClone(TDocState*) const override { return nullptr; }
