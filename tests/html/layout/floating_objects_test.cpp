@@ -225,6 +225,26 @@ TEST_F(FloatingObjects, ImagesOffDrawPlaceholderBoxes)
     }
 }
 
+TEST_F(FloatingObjects, PlaceholderIconLandsInsideTheBoxOnScreenAndOnPrintCopies)
+{
+    for (bool printCopy : {false, true}) {
+        SCOPED_TRACE(printCopy);
+        TestDoc target;
+        target.IsPrintCopy = printCopy;
+        target.Printing = printCopy;
+        auto attrs = AttributeList({});
+        TImageObj image(target, *attrs, 0);
+        plat::TBitmap page(40, 40);
+        image.Measure(page.Canvas(), 500, nullptr);
+        image.Paint(page.Canvas(), 3, 0, 30, nullptr);
+        // The box ends on the baseline: rows 6 to 29; the icon stands at 4, 4 inside it.
+        for (int y = 0; y < NoImageBitmap->Height(); ++y)
+            for (int x = 0; x < NoImageBitmap->Width(); ++x)
+                ASSERT_EQ(page.Canvas().Pixel(3 + 4 + x, 6 + 4 + y), NoImageBitmap->Canvas().Pixel(x, y))
+                    << x << "," << y;
+    }
+}
+
 TEST_F(FloatingObjects, ImageAttributesGiveAlignmentSpacesAndSizes)
 {
     struct Case
