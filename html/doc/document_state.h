@@ -15,6 +15,7 @@
 
 namespace plat {
 class TBitmap;
+class TGraphic;
 class TTimer;
 } // namespace plat
 
@@ -113,6 +114,20 @@ struct TDocState : TDocSettings
     TDocState& operator=(const TDocState&) = delete;
     // The document root derives from this and overrides the calls that reach it from its parts.
     virtual ~TDocState() = default;
+
+    // An image by name from the image cache, the image events or a file: a still bitmap or an animated image,
+    // nullptr for none. The image and mask stay with the cache; fromCache tells the caller that others share the
+    // picture (an animated one must then be copied to run its own frames); delayed that the data comes later.
+    // transparent comes in as the kind asked for and goes out as the kind that applies. Nothing here until the
+    // document root answers it.
+    virtual plat::TGraphic* ObtainImage(const std::string& /*name*/, uint8_t& /*transparent*/, bool& delayed,
+                                        bool& fromCache, plat::TBitmap*& mask)
+    {
+        delayed = false;
+        fromCache = false;
+        mask = nullptr;
+        return nullptr;
+    }
 
     TDocSettings& Settings() { return *this; }
     const TDocSettings& Settings() const { return *this; }

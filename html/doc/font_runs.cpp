@@ -137,6 +137,20 @@ int32_t TFontList::CharsToNextFont(int32_t pos, int32_t len) const
     return after < Count() ? Items(after)->Pos - pos : len - pos;
 }
 
+void TFontList::UnlinkFromDocument(TDocState& document) const
+{
+    for (int i = 0; i < Count(); ++i)
+        ForgetRun(document, Items(i));
+}
+
+void TFontList::ForgetRun(TDocState& document, const TFontObj* run)
+{
+    if (document.LinkFontList)
+        std::erase(*document.LinkFontList, run);
+    if (document.HoverLink == run)
+        document.HoverLink = nullptr;
+}
+
 void TFontList::ShiftPositionsAfter(int32_t pos, TDocState& document)
 {
     int i = 0;
@@ -146,11 +160,7 @@ void TFontList::ShiftPositionsAfter(int32_t pos, TDocState& document)
             --run->Pos;
         if (i > 0 && Items(i - 1)->Pos == run->Pos) {
             // The later font wins; the walk goes on with the run that now stands at i.
-            TFontObj* earlier = Items(i - 1);
-            if (document.LinkFontList)
-                std::erase(*document.LinkFontList, earlier);
-            if (document.HoverLink == earlier)
-                document.HoverLink = nullptr;
+            ForgetRun(document, Items(i - 1));
             Delete(i - 1);
         } else
             ++i;

@@ -75,10 +75,13 @@ public:
     // After the character at pos was removed: later runs move down by one, and of two runs that now start
     // together the earlier goes (also from the document's link runs).
     void ShiftPositionsAfter(int32_t pos, TDocState& document);
+    // Before the runs are freed while the document lives on: out of its link runs and its hover state.
+    void UnlinkFromDocument(TDocState& document) const;
 
 private:
     // The index of the first run that starts after pos; Count() when none does.
     int FirstStartAfter(int32_t pos) const;
+    static void ForgetRun(TDocState& document, const TFontObj* run);
 };
 
 } // namespace html

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace plat {
 
 namespace {
@@ -107,6 +109,47 @@ std::unique_ptr<TGifImage> TGifImage::FromData(std::string_view data)
         return nullptr;
     gif->loopCount_ = reader.loopCount();
     return gif;
+}
+
+void TGifImage::SetCurrentFrame(int frame)
+{
+    current_ = std::clamp(frame, 1, FrameCount()) - 1;
+}
+
+void TGifImage::Draw(TCanvas& canvas, int x, int y, int w, int h) const
+{
+    const TGifFrame& frame = frames_[current_];
+    if (w <= 0 || h <= 0 || frame.Bitmap->Empty())
+        return;
+    if (!frame.Mask) {
+        canvas.StretchDraw(Rect(x, y, x + w, y + h), *frame.Bitmap);
+        return;
+    }
+    TBitmap picture, mask;
+    picture.Image() = frame.Bitmap->Image().scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    mask.Image() = frame.Mask->Image().scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    DrawMasked(canvas, x, y, picture, mask);
+}
+
+std::unique_ptr<TGifImage> TGifImage::Clone() const
+{
+    auto copy = std::unique_ptr<TGifImage>(new TGifImage);
+    copy->width_ = width_;
+    copy->height_ = height_;
+    copy->loopCount_ = loopCount_;
+    copy->frames_.reserve(frames_.size());
+    for (const TGifFrame& frame : frames_) {
+        TGifFrame out;
+        out.Bitmap = std::make_unique<TBitmap>();
+        out.Bitmap->Assign(*frame.Bitmap);
+        if (frame.Mask) {
+            out.Mask = std::make_unique<TBitmap>();
+            out.Mask->Assign(*frame.Mask);
+        }
+        out.DelayMs = frame.DelayMs;
+        copy->frames_.push_back(std::move(out));
+    }
+    return copy;
 }
 
 } // namespace plat

@@ -70,6 +70,24 @@ public:
     // How often the animation runs again after the first time; -1 for ever (Qt's reader's count).
     int LoopCount() const { return loopCount_; }
 
+    // The frame shown now, from 1; setting it clamps to the frames there are.
+    int CurrentFrame() const { return current_ + 1; }
+    void SetCurrentFrame(int frame);
+    // The shown frame's picture and mask (nullptr for a frame without transparent pixels).
+    TBitmap* Bitmap() const { return frames_[current_].Bitmap.get(); }
+    TBitmap* Mask() const { return frames_[current_].Mask.get(); }
+    // Whether the frames run by themselves; the document's animation timer advances them.
+    bool Animate() const { return animate_; }
+    void SetAnimate(bool animate) { animate_ = animate; }
+    // Set by a paint that drew the image, so that the animation only advances what is in view.
+    bool ShowIt = false;
+
+    // The shown frame stretched to (x, y, w, h), transparent where its mask is white.
+    void Draw(TCanvas& canvas, int x, int y, int w, int h) const;
+    // An independent copy: frames, first frame shown, not animating. For an object that drives its own frames
+    // while others share the original.
+    std::unique_ptr<TGifImage> Clone() const;
+
     // A GIF read from data; nullptr when it has no readable frame.
     static std::unique_ptr<TGifImage> FromData(std::string_view data);
 
@@ -78,6 +96,8 @@ private:
     int height_ = 0;
     int loopCount_ = -1;
     std::vector<TGifFrame> frames_;
+    int current_ = 0; // index of the shown frame
+    bool animate_ = false;
 };
 
 // Maps a device-independent bitmap to the palette with error diffusion: a new pf8bit bitmap (pf4bit for a table

@@ -221,6 +221,49 @@ TEST(GifReader, StillAnimatedAndTransparentPictures)
     EXPECT_EQ(TGifImage::FromData("BM not a gif"), nullptr);
 }
 
+TEST(GifReader, ShownFrameIsClampedAndDrawnStretchedThroughItsMask)
+{
+    const std::vector<Rgb> palette = {Red, Green, Blue, White};
+    // The second pixel of the first two frames is transparent (index 3).
+    auto gif = TGifImage::FromData(testing_support::Gif(2, 1, palette, {{0, 3}, {1, 3}, {2, 2}}, 3));
+    ASSERT_TRUE(gif);
+    EXPECT_EQ(gif->CurrentFrame(), 1);
+    EXPECT_FALSE(gif->Animate());
+
+    const std::vector<std::pair<int, int>> cases = {{2, 2}, {3, 3}, {9, 3}, {0, 1}, {-4, 1}};
+    for (auto [asked, shown] : cases) {
+        gif->SetCurrentFrame(asked);
+        EXPECT_EQ(gif->CurrentFrame(), shown) << asked;
+        EXPECT_EQ(gif->Bitmap(), gif->Frame(shown - 1).Bitmap.get()) << asked;
+    }
+
+    gif->SetCurrentFrame(2);
+    ASSERT_NE(gif->Mask(), nullptr);
+    TBitmap target(6, 2);
+    target.Image().fill(qRgb(0, 0, 0));
+    gif->Draw(target.Canvas(), 1, 0, 4, 2); // each source pixel becomes 2 x 2
+    for (int y = 0; y < 2; ++y) {
+        EXPECT_EQ(Px(target, 0, y), C(Black));
+        EXPECT_EQ(Px(target, 1, y), C(Green));
+        EXPECT_EQ(Px(target, 2, y), C(Green));
+        EXPECT_EQ(Px(target, 3, y), C(Black)) << "transparent pixels leave the target";
+        EXPECT_EQ(Px(target, 4, y), C(Black));
+    }
+
+    // A copy drives its own frames; the original's pictures stay untouched.
+    gif->SetAnimate(true);
+    auto copy = gif->Clone();
+    EXPECT_EQ(copy->CurrentFrame(), 1);
+    EXPECT_FALSE(copy->Animate());
+    ASSERT_EQ(copy->FrameCount(), 3);
+    EXPECT_NE(copy->Frame(1).Bitmap.get(), gif->Frame(1).Bitmap.get());
+    EXPECT_EQ(Px(*copy->Frame(1).Bitmap, 0, 0), C(Green));
+    ASSERT_NE(copy->Frame(1).Mask, nullptr);
+    EXPECT_EQ(Px(*copy->Frame(1).Mask, 1, 0), RGB(255, 255, 255));
+    copy->SetCurrentFrame(3);
+    EXPECT_EQ(gif->CurrentFrame(), 2);
+}
+
 TEST(DibBits, EveryBitCountRoundTrips)
 {
     // Colours that 1, 4 and 8 bits hold exactly through the standard table, and 16 bits through 5-5-5.

@@ -3,6 +3,8 @@
 #include "html/support/attributes.h"
 #include "html/support/url_target.h"
 
+#include "attribute_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,25 +15,14 @@ using namespace html;
 
 namespace {
 
-struct Attr
-{
-    THtmlSymbol Symbol;
-    std::string Text;
-};
-
-std::unique_ptr<TAttributeList> Attributes(const std::vector<Attr>& attrs)
-{
-    auto list = std::make_unique<TAttributeList>();
-    for (const Attr& a : attrs)
-        list->Add(std::make_unique<TAttribute>(a.Symbol, 0, a.Text));
-    return list;
-}
+using Attr = testing_support::AttrSpec;
+using testing_support::AttributeList;
 
 TMapItem MapOf(const std::vector<std::vector<Attr>>& areas)
 {
     TMapItem map;
     for (const auto& area : areas)
-        map.AppendArea(*Attributes(area));
+        map.AppendArea(*AttributeList(area));
     return map;
 }
 
@@ -118,7 +109,7 @@ TEST(ImageMap, CoordinatesAreReadAsDecimalNumbers)
     };
     for (const Case& c : cases) {
         TMapItem map;
-        map.AppendArea(*Attributes({{ShapeSy, "circle"}, {CoordsSy, std::string(c.Coords)}}));
+        map.AppendArea(*AttributeList({{ShapeSy, "circle"}, {CoordsSy, std::string(c.Coords)}}));
         if (c.Numbers.empty())
             EXPECT_EQ(map.AreaCount(), 0) << c.Coords;
         else if (map.AreaCount() == 1)
