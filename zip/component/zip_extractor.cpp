@@ -235,12 +235,11 @@ void TZipExtractor::ReadCentralDirectory()
         }
     } else {
         // 5. No usable end record.
-        TIncompleteZipMode mode = IncompleteZipMode;
         if (OnInCompleteZip)
-            OnInCompleteZip(*this, mode);
-        if (mode == izAssumeNotAZip)
+            OnInCompleteZip(*this, IncompleteZipMode);
+        if (IncompleteZipMode == izAssumeNotAZip)
             throw ENotAZipFile(unzipmsg::BadZipFile);
-        if (mode != izAssumeBad)
+        if (IncompleteZipMode != izAssumeBad)
             throw EIncompleteZip(unzipmsg::IncompleteZip);
         if (!ScanLocalHeaders(*in)) {
             ClearArchive();

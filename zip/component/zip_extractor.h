@@ -2,6 +2,7 @@
 // TZipExtractor: the non-visual unzip component through which the application reads every page. It keeps the
 // directory of the named archive while the name and the file's time stay the same, and extracts the entries
 // that match a name into a stream (or, its second mode, into files under DestDir).
+#include "platform/core/safe_files.h"
 #include "platform/core/stringlist.h"
 #include "zip/component/buffered_file_stream.h"
 #include "zip/component/decode_run.h"
@@ -143,7 +144,9 @@ private:
     std::string TargetFolderFor() const;
     void DropFromTotals();
     bool ReadCipherHeader();
-    std::unique_ptr<plat::TStream> CreateTarget(int index, std::string& target, bool& ended);
+    // The pending file for target, or nullptr when the entry ends here (a kept file, a target that cannot be
+    // made), reported through OnSkippingFile.
+    std::unique_ptr<plat::TPendingFile> CreateTarget(int index, std::string& target);
     bool OverwriteWanted(int index, std::string& target);
 
     void ReadInput(uint8_t* buffer, int32_t count) override;

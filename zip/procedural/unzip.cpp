@@ -79,16 +79,6 @@ int64_t HeaderOffsetOf(std::string_view zipName, const TZipScanRec& rec, int32_t
     return stored + dataStart;
 }
 
-// No component between the target folder and the output's own name may be a symbolic link: the output would
-// land wherever it points.
-bool PassesThroughLink(const std::string& target, const std::string& relative)
-{
-    for (size_t at = relative.find_first_of("\\/"); at != std::string::npos; at = relative.find_first_of("\\/", at + 1))
-        if (plat::IsSymbolicLink(target + relative.substr(0, at)))
-            return true;
-    return false;
-}
-
 bool EndsWithSeparator(std::string_view name)
 {
     return !name.empty() && (name.back() == '\\' || name.back() == '/');
@@ -205,7 +195,7 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
         // 5.5, 5.6
         int result;
         if (!EntryNameStaysInside(relative) || StoredNameHasNul(rec, recordOffset) ||
-            PassesThroughLink(target, relative)) {
+            plat::PassesThroughLink(target, relative)) {
             result = uzrWriteFailed;
         } else if (query && !isDirectory && plat::PathPresent(output) && !plat::IsFolder(output) && !query(report)) {
             report.Status = urProgress;

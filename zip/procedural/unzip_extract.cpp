@@ -10,10 +10,8 @@
 #include "zip/procedural/unzip_decoders.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace zip {
 
@@ -49,54 +47,6 @@ public:
 
 private:
     bool held_ = false;
-};
-
-// The new output, written under a temporary name in the target's folder and moved over the target only when
-// it is complete; removed on every other way out.
-class PendingOutput
-{
-public:
-    explicit PendingOutput(std::string finalName) : finalName_(std::move(finalName)) {}
-    PendingOutput(const PendingOutput&) = delete;
-    PendingOutput& operator=(const PendingOutput&) = delete;
-    ~PendingOutput()
-    {
-        Close();
-        if (!tempName_.empty())
-            plat::RemoveFile(tempName_);
-    }
-
-    bool Create()
-    {
-        static std::atomic<unsigned> counter{0};
-        tempName_ = plat::ExtractFilePath(finalName_) + ".zelmorin-" + plat::IntToStr(::getpid()) + "-" +
-                    plat::IntToStr(counter++) + ".part";
-        handle_ = plat::CreateNewDiskFile(tempName_);
-        if (handle_ < 0)
-            tempName_.clear();
-        return handle_ >= 0;
-    }
-    int Handle() const { return handle_; }
-    void Close()
-    {
-        if (handle_ >= 0)
-            ::close(handle_);
-        handle_ = -1;
-    }
-    // Moves the finished file over the final name (a symbolic link there is replaced, not followed).
-    bool Commit()
-    {
-        Close();
-        if (!plat::ReplaceFile(tempName_, finalName_))
-            return false;
-        tempName_.clear();
-        return true;
-    }
-
-private:
-    std::string finalName_;
-    std::string tempName_;
-    int handle_ = -1;
 };
 
 bool EndsWithSeparator(std::string_view name)
@@ -183,7 +133,7 @@ int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t h
     // 7.-9. A folder entry only makes its folder; a file is written beside its target first.
     if (EndsWithSeparator(outName))
         return CreateFolderChain(outName) == 0 ? uzrOk : uzrWriteFailed;
-    PendingOutput output{std::string(outName)};
+    plat::TPendingFile output{std::string(outName)};
     if (!output.Create()) {
         const std::string folder = plat::ExtractFilePath(outName);
         if (folder.empty() || FolderPresent(folder) || CreateFolderChain(folder) != 0 || !output.Create())
@@ -230,19 +180,7 @@ int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t h
 
 int CreateFolderChain(std::string_view path)
 {
-    if (path.empty())
-        return -1;
-    const std::string full = plat::ExpandFileName(path);
-    if (full.empty() || full[0] != '/')
-        return -1;
-    for (size_t at = full.find('/', 1); at != std::string::npos; at = full.find('/', at + 1)) {
-        const std::string prefix = full.substr(0, at);
-        if (!FolderPresent(prefix) && !plat::MakeFolder(prefix))
-            return -1;
-    }
-    if (!FolderPresent(full) && !plat::MakeFolder(full))
-        return -1;
-    return 0;
+    return plat::MakeFolderChain(path) ? 0 : -1;
 }
 
 bool FolderPresent(std::string_view path)
