@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace testing_support;
@@ -31,7 +32,57 @@ Extracted Extract(TZipExtractor& z, const fs::path& archive, const std::string& 
     return got;
 }
 
+// The component's generated archives, in a folder of their own.
+const fs::path& Generated()
+{
+    static const fs::path dir = [] {
+        const fs::path d = FreshTempDir().parent_path() / ("unzip-damaged." + std::to_string(::getpid()));
+        fs::remove_all(d);
+        fs::create_directories(d);
+        EXPECT_EQ(Run("python3 '" + (SourceDir() / "tools" / "make_unzip_fixtures.py").string() + "' '" +
+                      d.string() + "'"),
+                  0);
+        return d;
+    }();
+    return dir;
+}
+
 } // namespace
+
+TEST(ZipExtractorDamaged, SalvagesEntriesWrittenToAPipeByTheirDescriptors)
+{
+    struct Case
+    {
+        const char* archive;
+        const char* name;
+        int count;    // 1: the same bytes as from the intact archive; 0: nothing written
+        int entries;  // listed after the salvage
+        int badCrcs;  // OnBadCRC reports: a listed entry that fails
+    };
+    const std::vector<Case> cases = {
+        {"pipe-damaged.zip", "one.htm", 1, 3, 0},
+        {"pipe-damaged.zip", "two.htm", 1, 3, 0}, // more than one output block
+        {"pipe-damaged.zip", "three.htm", 1, 3, 0},
+        {"pipe-stored.zip", "one.htm", 1, 2, 0},
+        {"pipe-stored.zip", "two.htm", 0, 2, 1},   // stored: its end cannot be found
+        {"pipe-stored.zip", "three.htm", 0, 2, 0}, // behind it, out of reach
+        {"pipe-badcrc.zip", "one.htm", 0, 1, 1},   // the descriptor's CRC does not fit the data
+    };
+    for (const auto& c : cases) {
+        TZipExtractor intact;
+        const Extracted whole = Extract(intact, Generated() / "pipe.zip", c.name);
+        ASSERT_EQ(whole.count, 1) << c.name;
+        TZipExtractor z;
+        int badCrc = 0;
+        z.OnBadCRC = [&](TZipExtractor&, int32_t, int32_t, int) { ++badCrc; };
+        const Extracted got = Extract(z, Generated() / c.archive, c.name);
+        EXPECT_TRUE(z.Salvaging()) << c.archive;
+        EXPECT_EQ(z.EntryCount(), c.entries) << c.archive;
+        EXPECT_EQ(got.count, c.count) << c.archive << " " << c.name;
+        EXPECT_EQ(got.stream, c.count ? whole.stream : std::string()) << c.archive << " " << c.name;
+        EXPECT_EQ(badCrc, c.badCrcs) << c.archive << " " << c.name;
+    }
+}
 
 TEST(ZipExtractorDamaged, KeepsTheModeTheIncompleteArchiveHandlerChose)
 {
@@ -47,4 +98,26 @@ TEST(ZipExtractorDamaged, KeepsTheModeTheIncompleteArchiveHandlerChose)
     EXPECT_EQ(Extract(z, dir / "noend.zip", "page.htm").stream, "the page");
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(z.IncompleteZipMode, izAssumeBad);
+}
+
+TEST(ZipExtractorDamaged, SalvagesDescriptorsWithoutTheirSignature)
+{
+    const fs::path dir = FreshTempDir();
+    ZipBuilder b;
+    for (const char* name : {"first.htm", "second.htm"}) {
+        BuiltEntry e;
+        e.name = name;
+        e.data = std::string(name) + std::string(3000, 'x');
+        e.method = zmDeflated;
+        e.flags = FlagDataDescriptor;
+        e.signedDescriptor = false;
+        b.Add(e);
+    }
+    std::string archive = b.Build();
+    archive[archive.find("PK\x01\x02")] ^= 0x7F;
+    WriteFile(dir / "bare.zip", archive);
+    TZipExtractor z;
+    EXPECT_EQ(Extract(z, dir / "bare.zip", "second.htm").stream, "second.htm" + std::string(3000, 'x'));
+    EXPECT_EQ(z.EntryCount(), 2);
+    EXPECT_TRUE(z.Salvaging());
 }

@@ -412,9 +412,12 @@ void TZipExtractor::ExtractOne(int index)
                          plat::soBeginning);
     run_->StartEntry(
         {e.Method, e.GeneralFlags, static_cast<uint32_t>(e.CompressedSize), static_cast<uint32_t>(e.UncompressedSize)});
-    bool decoded = true;
+    // A salvaged entry whose data could not be delimited has nothing to decode that its CRC could vouch for:
+    // it fails its check instead of extracting as nothing.
+    const bool unsized = salvaging_ && unsized_.count(e.LocalHeaderOffset) != 0;
+    bool decoded = !unsized;
     try {
-        if (!DecodeEntry(*run_, e.Method)) {
+        if (!unsized && !DecodeEntry(*run_, e.Method)) {
             messageText_ = "Unknown Compression Method";
             plat::MessageBox(messageText_, "Zip Error", plat::MsgKind::Error, plat::mbOK);
         }
@@ -440,7 +443,7 @@ void TZipExtractor::ExtractOne(int index)
 
     // 11. The CRC check. Only a file whose CRC matched takes the target's name; any other is dropped unseen.
     runningCrc_ = ~runningCrc_;
-    if (runningCrc_ == e.Crc32) {
+    if (!unsized && runningCrc_ == e.Crc32) {
         if (file) {
             if (!file->pending->Commit())
                 throw ECantWriteUCF(unzipmsg::CantWriteUCF);

@@ -6,6 +6,7 @@
 #include "platform/core/hooks.h"
 #include "platform/core/strings.h"
 #include "zip/common/zip_format.h"
+#include "zip/component/descriptor_probe.h"
 #include "zip/component/file_routines.h"
 
 #include <cstdio>
@@ -123,6 +124,7 @@ void TZipExtractor::SetFilesList(const plat::TStrings& lines)
 
 void TZipExtractor::FreeLists()
 {
+    unsized_.clear();
     sortedView_.reset();
     sortedEntries_ = nullptr;
     entryList_.reset();
@@ -283,6 +285,7 @@ void TZipExtractor::ReadCentralDirectory()
                 const uint32_t offset = f->LocalHeaderOffset;
                 f->Assign(*e);
                 f->LocalHeaderOffset = offset;
+                unsized_.erase(offset); // the central record knows its sizes
                 lastRecord = f;
                 SkipBytes(*in, e->CentralExtraLength + e->CommentLength);
             }
@@ -382,6 +385,7 @@ bool TZipExtractor::ScanLocalHeaders(plat::TStream& stream)
     sortedEntries_ = entryList_.get();
 
     // 5. Header after header, stepping over each entry's data.
+    TDescriptorProbe probe;
     for (;;) {
         const int64_t at = stream.Position();
         auto e = NewHeaderInfo();
@@ -395,6 +399,23 @@ bool TZipExtractor::ScanLocalHeaders(plat::TStream& stream)
         } catch (const plat::EListError&) {
             stream.Seek(at, plat::soBeginning);
             break;
+        }
+        if (added->DescriptorFlag() && added->CompressedSize == 0) {
+            // Written to a stream that could not seek back: the sizes and the CRC stand in a descriptor behind
+            // the data. Deflated data shows where it ends; any other cannot be stepped over, and stays unsized
+            // so that it fails rather than extract as nothing.
+            const int64_t dataStart = stream.Position() + added->LocalExtraLength;
+            TDescribedData found;
+            if (added->Method != zmDeflated || added->EncryptedFlag() || !probe.Measure(stream, dataStart, found)) {
+                unsized_.insert(added->LocalHeaderOffset);
+                stream.Seek(dataStart, plat::soBeginning);
+                break;
+            }
+            added->Crc32 = found.Crc32;
+            added->CompressedSize = static_cast<int32_t>(found.CompressedSize);
+            added->UncompressedSize = static_cast<int32_t>(found.UncompressedSize);
+            stream.Seek(found.End, plat::soBeginning);
+            continue;
         }
         stream.Seek(added->LocalExtraLength + static_cast<int64_t>(static_cast<uint32_t>(added->CompressedSize)),
                     plat::soCurrent);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace zip {
@@ -165,6 +166,8 @@ private:
     std::unique_ptr<TEndCentral> endRecord_;
     bool verifyDiskLabels_ = true;
     int spanMode_ = 0;
+    // Local header offsets of salvaged entries whose sizes and CRC are unknown: they cannot be extracted.
+    std::set<uint32_t> unsized_;
 
     // Extraction state.
     bool running_ = false;
