@@ -177,6 +177,12 @@ def main(argv):
     descriptor = wrong.find(struct.pack("<I", 0x08074B50))
     wrong[descriptor + 4] ^= 1
     (target / "pipe-badcrc.zip").write_bytes(bytes(wrong))
+    # An encrypted entry whose central compressed size reads as the most negative 32-bit number.
+    huge = bytearray(build([Entry("secret.htm", b"payload", method=0, packed=bytes(range(1, 13)) + b"payload",
+                                  flags=0x01)]))
+    record = huge.find(struct.pack("<I", 0x02014B50))
+    huge[record + 20:record + 24] = struct.pack("<I", 0x80000000)
+    (target / "encrypted-huge.zip").write_bytes(bytes(huge))
     # No end record at all.
     (target / "noend.zip").write_bytes(build([Entry("page.htm", page)])[:-22])
     (target / "nothing.zip").write_bytes(b"plain text, no zip here" * 50)

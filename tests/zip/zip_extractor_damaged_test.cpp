@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -120,4 +121,50 @@ TEST(ZipExtractorDamaged, SalvagesDescriptorsWithoutTheirSignature)
     EXPECT_EQ(Extract(z, dir / "bare.zip", "second.htm").stream, "second.htm" + std::string(3000, 'x'));
     EXPECT_EQ(z.EntryCount(), 2);
     EXPECT_TRUE(z.Salvaging());
+}
+
+TEST(ZipExtractorDamaged, AnEncryptedEntryWithAnImpossibleSizeIsLeftOut)
+{
+    struct Case
+    {
+        uint32_t compressedSize; // as the central record states it
+        bool checkFits;          // the encryption header's check byte fits the empty password
+    };
+    const std::vector<Case> cases = {
+        {0x80000000u, false}, // reads as the most negative 32-bit number
+        {5, true},            // shorter than the encryption header itself
+    };
+    for (const auto& c : cases) {
+        // With a descriptor the check byte is the high byte of the entry's time.
+        BuiltEntry e;
+        e.name = "secret.htm";
+        e.flags = 0x0001 | FlagDataDescriptor;
+        const uint8_t check = static_cast<uint8_t>(e.dosDateTime >> 8);
+        uint8_t header[EncryptionHeaderSize] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0};
+        for (int last = 0; last < 256; ++last) {
+            uint8_t probe[EncryptionHeaderSize];
+            header[11] = static_cast<uint8_t>(last);
+            std::copy(header, header + EncryptionHeaderSize, probe);
+            if ((TZipCipher().DecipherHeader("", probe) == check) == c.checkFits)
+                break;
+        }
+        e.data = std::string(reinterpret_cast<const char*>(header), EncryptionHeaderSize) + "payload";
+        std::string archive = ZipBuilder().Add(e).Build();
+        const size_t record = archive.find("PK\x01\x02");
+        for (int k = 0; k < 4; ++k)
+            archive[record + 20 + k] = static_cast<char>(c.compressedSize >> (8 * k));
+        const fs::path dir = FreshTempDir();
+        WriteFile(dir / "secret.zip", archive);
+
+        TZipExtractor z;
+        std::vector<TSkipReason> skipped;
+        z.OnSkippingFile = [&](TZipExtractor&, TSkipReason reason, const std::string&, int, bool&) {
+            skipped.push_back(reason);
+        };
+        Extracted got;
+        EXPECT_NO_THROW(got = Extract(z, dir / "secret.zip", "secret.htm")) << c.compressedSize;
+        EXPECT_EQ(got.count, 0) << c.compressedSize;
+        EXPECT_EQ(got.stream, "") << c.compressedSize;
+        EXPECT_EQ(skipped, std::vector<TSkipReason>{srBadPassword}) << c.compressedSize;
+    }
 }
