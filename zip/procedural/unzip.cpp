@@ -7,7 +7,6 @@
 #include "zip/procedural/zip_scan.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -46,15 +45,22 @@ int64_t Unsigned(int32_t size)
     return static_cast<uint32_t>(size);
 }
 
-// A NUL among the stored name's bytes: the listing cuts the name there, so only the record shows it.
-bool StoredNameHasNul(const TZipScanRec& rec, int32_t recordOffset)
+// The name's bytes as the central record at recordOffset stores them: the listing's name is cut at 259 bytes
+// or a NUL and has its separators turned.
+std::string_view StoredName(const TZipScanRec& rec, int32_t recordOffset)
 {
     if (!rec.DirImage || recordOffset < 0 || int64_t{recordOffset} + CentralHeaderSize > rec.DirSize)
-        return false;
+        return {};
     const char* record = rec.DirImage.get() + recordOffset;
     const size_t length =
         std::min<size_t>(GetU16(record + 28), static_cast<size_t>(rec.DirSize - recordOffset) - CentralHeaderSize);
-    return std::memchr(record + CentralHeaderSize, '\0', length) != nullptr;
+    return {record + CentralHeaderSize, length};
+}
+
+// A NUL among the stored name's bytes: the listing cuts the name there, so only the record shows it.
+bool StoredNameHasNul(const TZipScanRec& rec, int32_t recordOffset)
+{
+    return StoredName(rec, recordOffset).find('\0') != std::string_view::npos;
 }
 
 bool LocalHeaderAt(std::string_view zipName, int64_t offset)
@@ -206,8 +212,8 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
             // A nested run may have replaced the installed handler; this run's progress goes to its own.
             st.ReportHandler = runHandler;
             st.CurrentReport = report;
-            const CentralSizes central{static_cast<uint32_t>(rec.CompressedSize),
-                                       static_cast<uint32_t>(rec.UncompressedSize)};
+            const CentralFacts central{static_cast<uint32_t>(rec.CompressedSize),
+                                       static_cast<uint32_t>(rec.UncompressedSize), StoredName(rec, recordOffset)};
             result = ExtractEntryAt(zipName, output, headerOffset, {}, AbortKeyCode, &central);
             if (result == uzrOk && !isDirectory)
                 ApplyFileAttr(output, rec.Attributes);

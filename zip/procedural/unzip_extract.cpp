@@ -92,7 +92,7 @@ int RunDecoder(ExtractionState& state, uint16_t method, uint16_t flags)
 } // namespace
 
 int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t headerOffset,
-                   const TNotifyReceiver& notify, int32_t notifyCode, const CentralSizes* central)
+                   const TNotifyReceiver& notify, int32_t notifyCode, const CentralFacts* central)
 {
     // 1.
     BusyGuard busy;
@@ -113,6 +113,11 @@ int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t h
     if (archive->Read(raw, LocalHeaderSize) != LocalHeaderSize ||
         !ReadLocalHeader(std::string_view(raw, LocalHeaderSize), header) || header.Signature != LocalHeaderSignature)
         return uzrBadFormat;
+    if (central) {
+        std::string name(header.NameLength, '\0');
+        if (archive->Read(name.data(), header.NameLength) != header.NameLength || name != central->Name)
+            return uzrBadFormat;
+    }
 
     // 4., 5. With a data descriptor the central record's sizes hold, when the caller has them.
     const int64_t dataStart = headerOffset + header.DataOffset();
