@@ -148,6 +148,37 @@ TEST(ZipExtractionToFiles, NeverWritesThroughALinkedFolder)
     EXPECT_EQ(run.count, 3); // the folder entry counts, as every folder entry does
 }
 
+TEST(ZipExtractionToFiles, ALinkOrAFolderAtTheTargetIsLeftAlone)
+{
+    struct Case
+    {
+        const char* note;
+        bool link; // else a folder
+    };
+    const std::vector<Case> cases = {{"a link to a file outside", true}, {"a folder", false}};
+    for (const auto& c : cases) {
+        const fs::path dir = FreshTempDir();
+        const fs::path out = dir / "out";
+        fs::create_directories(out);
+        WriteFile(dir / "victim.txt", "untouched");
+        if (c.link)
+            fs::create_symlink(dir / "victim.txt", out / "page.htm");
+        else
+            fs::create_directories(out / "page.htm");
+        WriteFile(dir / "one.zip", ZipBuilder().Add("page.htm", "new").Add("next.htm", "next").Build());
+        const std::set<std::string> tree = Tree(out);
+        TZipExtractor z;
+        z.OverwriteMode = Always;
+        const Outcome run = ExtractAll(z, dir / "one.zip", out);
+        EXPECT_EQ(run.count, 1) << c.note;
+        EXPECT_EQ(run.skipped, std::vector<std::string>{"3 " + out.string() + "\\page.htm"}) << c.note;
+        EXPECT_EQ(ReadFile(dir / "victim.txt"), "untouched") << c.note;
+        std::set<std::string> expected = tree;
+        expected.insert("next.htm");
+        EXPECT_EQ(Tree(out), expected) << c.note;
+    }
+}
+
 TEST(ZipExtractionToFiles, AReadOnlyFileIsReplacedOnlyWhenAllowed)
 {
     struct Case

@@ -302,9 +302,9 @@ std::unique_ptr<plat::TPendingFile> TZipExtractor::CreateTarget(int index, std::
         DropFromTotals();
         return nullptr;
     }
-    // A link at the target is never written through. A read-only file stays unless it may be replaced: the
-    // new file takes its place by a rename, which its attribute would not stop.
-    if (!plat::IsSymbolicLink(target)) {
+    // A link at the target is never written through, nor is a folder replaced. A read-only file stays unless
+    // it may be replaced: the new file takes its place by a rename, which its attribute would not stop.
+    if (!plat::IsSymbolicLink(target) && !plat::IsFolder(target)) {
         if (ReplaceReadOnly && plat::IsReadOnlyFile(target))
             plat::SetReadOnly(target, false);
         if (!plat::IsReadOnlyFile(target)) {
