@@ -40,9 +40,9 @@ const fs::path& Generated()
         const fs::path d = FreshTempDir().parent_path() / ("unzip-damaged." + std::to_string(::getpid()));
         fs::remove_all(d);
         fs::create_directories(d);
-        EXPECT_EQ(Run("python3 '" + (SourceDir() / "tools" / "make_unzip_fixtures.py").string() + "' '" +
-                      d.string() + "'"),
-                  0);
+        EXPECT_EQ(
+            Run("python3 '" + (SourceDir() / "tools" / "make_unzip_fixtures.py").string() + "' '" + d.string() + "'"),
+            0);
         return d;
     }();
     return dir;
@@ -56,9 +56,9 @@ TEST(ZipExtractorDamaged, SalvagesEntriesWrittenToAPipeByTheirDescriptors)
     {
         const char* archive;
         const char* name;
-        int count;    // 1: the same bytes as from the intact archive; 0: nothing written
-        int entries;  // listed after the salvage
-        int badCrcs;  // OnBadCRC reports: a listed entry that fails
+        int count;   // 1: the same bytes as from the intact archive; 0: nothing written
+        int entries; // listed after the salvage
+        int badCrcs; // OnBadCRC reports: a listed entry that fails
     };
     const std::vector<Case> cases = {
         {"pipe-damaged.zip", "one.htm", 1, 3, 0},
