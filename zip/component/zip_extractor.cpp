@@ -385,7 +385,7 @@ bool TZipExtractor::ScanLocalHeaders(plat::TStream& stream)
     sortedEntries_ = entryList_.get();
 
     // 5. Header after header, stepping over each entry's data.
-    TDescriptorProbe probe;
+    std::unique_ptr<TDescriptorProbe> probe; // its buffers only for an archive that needs them
     for (;;) {
         const int64_t at = stream.Position();
         auto e = NewHeaderInfo();
@@ -405,8 +405,11 @@ bool TZipExtractor::ScanLocalHeaders(plat::TStream& stream)
             // the data. Deflated data shows where it ends; any other cannot be stepped over, and stays unsized
             // so that it fails rather than extract as nothing.
             const int64_t dataStart = stream.Position() + added->LocalExtraLength;
+            const bool decodable = added->Method == zmDeflated && !added->EncryptedFlag();
+            if (decodable && !probe)
+                probe = std::make_unique<TDescriptorProbe>();
             TDescribedData found;
-            if (added->Method != zmDeflated || added->EncryptedFlag() || !probe.Measure(stream, dataStart, found)) {
+            if (!decodable || !probe->Measure(stream, dataStart, found)) {
                 unsized_.insert(added->LocalHeaderOffset);
                 stream.Seek(dataStart, plat::soBeginning);
                 break;
