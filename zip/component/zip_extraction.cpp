@@ -85,11 +85,11 @@ private:
 
 int TZipExtractor::ExtractToStream(plat::TStream* stream, const std::string& name)
 {
-    // 1. Nothing to look for: the archive is not even opened.
+    // Nothing to look for: the archive is not even opened.
     CheckIdle();
     if (!stream || plat::Trim(name).empty())
         return 0;
-    // 2.
+    // Output goes to the caller's stream; an archive that does not open leaves the component as it was.
     toStream_ = true;
     outputStream_ = stream;
     try {
@@ -101,7 +101,7 @@ int TZipExtractor::ExtractToStream(plat::TStream* stream, const std::string& nam
     }
     filesList_.Clear();
     filesList_.Add(name);
-    // 3.
+    // The run; however it ends, the stream output ends with it and the archive closes (unless kept open).
     int result;
     try {
         result = RunSelected();
@@ -150,7 +150,7 @@ bool EqualsFolded(std::string_view folder, std::string_view name, std::string_vi
 
 int TZipExtractor::RunSelected()
 {
-    // 1. The run holds the archive open and owns its buffers; nested runs are refused until it ends.
+    // The run holds the archive open and owns its buffers; nested runs are refused until it ends.
     FlagScope busy(running_, true);
     FlagScope keepOpen(KeepZipOpen, true);
     TDecodePort& port = *this;
@@ -166,13 +166,13 @@ int TZipExtractor::RunSelected()
             OnUnZipComplete(*this, extractedCount_);
     };
     try {
-        // 2.
+        // File output needs its target folder, with every missing parent.
         if (!toStream_ && !destDir_.empty() && !plat::IsFolder(destDir_))
             plat::MakeFolderChain(destDir_);
-        // 3. A set is read in physical order.
+        // A set is read in physical order.
         if (endRecord_->ThisDisk > 0 && SortMode != ByNone)
             ApplySortMode(ByNone);
-        // 4. and 5. Selection and totals.
+        // Selection and totals.
         totalBytes_ = 0;
         doneBytes_ = 0;
         selectedCount_ = EntryCount();
@@ -208,11 +208,11 @@ int TZipExtractor::RunSelected()
             else
                 --selectedCount_;
         }
-        // 6.
+        // The run is announced; the handler may stop it before the first entry.
         bool stopNow = false;
         if (OnStartUnZipInfo)
             OnStartUnZipInfo(*this, selectedCount_, totalBytes_, stopNow);
-        // 7.
+        // With DoAll every entry is visited, else only the selected ones; a new password repeats an entry.
         if (selectedCount_ > 0 && !stopNow)
             for (int i = 0; i < EntryCount(); ++i) {
                 if (!DoAll && !sortedEntries_->Entry(i)->Selected)
@@ -225,7 +225,6 @@ int TZipExtractor::RunSelected()
         cleanup();
         throw;
     }
-    // 8.
     cleanup();
     return extractedCount_;
 }
@@ -321,13 +320,12 @@ std::unique_ptr<plat::TPendingFile> TZipExtractor::CreateTarget(int index, std::
 
 void TZipExtractor::ExtractOne(int index)
 {
-    // 1.
     retry_ = false;
     workEntry_->Assign(*sortedEntries_->Entry(index));
     TZipHeaderInfo& e = *workEntry_;
     const bool hasName = !e.FileName().empty();
 
-    // 2. The local header.
+    // The local header.
     if (hasName) {
         if (spanMode_ != 0 && currentDisk_ != e.DiskNumberStart)
             LoadDisk(e.DiskNumberStart + 1);
@@ -336,7 +334,7 @@ void TZipExtractor::ExtractOne(int index)
         archiveStream_->Seek(GetU16(localHeader_ + 26) + GetU16(localHeader_ + 28), plat::soCurrent);
     }
 
-    // 3. and 4.
+    // The target (none for stream output). An entry without a file name is a folder: made when asked, and counted.
     std::string target = toStream_ ? std::string() : TargetFolderFor() + e.FileName();
     if (!hasName) {
         const std::string folder = TargetFolderFor();
@@ -358,7 +356,7 @@ void TZipExtractor::ExtractOne(int index)
         return;
     }
 
-    // 5.
+    // The handler may rename the target or skip the entry, which then does not count.
     bool skip = false;
     if (OnStartUnZip)
         OnStartUnZip(*this, index, target, skip);
@@ -370,7 +368,7 @@ void TZipExtractor::ExtractOne(int index)
             plat::MakeFolderChain(folder);
     }
 
-    // 6. The password.
+    // The password.
     const bool encrypted = e.EncryptedFlag();
     const int32_t storedSize = e.CompressedSize;
     if (encrypted)
@@ -392,7 +390,7 @@ void TZipExtractor::ExtractOne(int index)
             return;
         }
 
-    // 7. and 8. The output target.
+    // The output target.
     entryWritten_ = 0;
     std::unique_ptr<FileOutput> file;
     if (toStream_)
@@ -405,7 +403,7 @@ void TZipExtractor::ExtractOne(int index)
         target_ = &file->buffered;
     }
 
-    // 9. Decoding.
+    // Decoding.
     runningCrc_ = 0xFFFFFFFFu;
     archiveStream_->Seek(static_cast<int64_t>(e.LocalHeaderOffset) + LocalHeaderSize + GetU16(localHeader_ + 26) +
                              GetU16(localHeader_ + 28) + (encrypted ? EncryptionHeaderSize : 0),
@@ -429,7 +427,7 @@ void TZipExtractor::ExtractOne(int index)
     }
     target_ = nullptr;
 
-    // 10. The file's last bytes are stored before anything counts it: a store that fails is a refused write
+    // The file's last bytes are stored before anything counts it: a store that fails is a refused write
     // like any other, and the unfinished file goes with it.
     if (file) {
         try {
@@ -441,7 +439,7 @@ void TZipExtractor::ExtractOne(int index)
             plat::SetHandleFileDate(file->pending->Handle(), static_cast<int32_t>(SaneDosDateTime(e.DosDateTime)));
     }
 
-    // 11. The CRC check. Only a file whose CRC matched takes the target's name; any other is dropped unseen.
+    // The CRC check. Only a file whose CRC matched takes the target's name; any other is dropped unseen.
     runningCrc_ = ~runningCrc_;
     if (!unsized && runningCrc_ == e.Crc32) {
         if (file) {
@@ -497,19 +495,17 @@ void TZipExtractor::ReadInput(uint8_t* buffer, int32_t count)
 
 void TZipExtractor::WriteOutput(uint8_t* data, int32_t count)
 {
-    // 2. A stored entry is decrypted on its way out.
+    // A stored entry is decrypted on its way out.
     if (workEntry_->EncryptedFlag() && run_->Method() == 0)
         cipher_.DecipherBuffer(data, count);
-    // 3.
+    // A damaged or hostile entry never writes more than its stated size.
     if (entryWritten_ + count > static_cast<int64_t>(static_cast<uint32_t>(workEntry_->UncompressedSize)))
         throw EBiggerThanUncompressed(unzipmsg::BiggerThanUncompressed);
-    // 4.
     if (target_->Write(data, count) != count)
         throw ECantWriteUCF(unzipmsg::CantWriteUCF);
-    // 5.
     runningCrc_ = CrcUpdate(runningCrc_, data, static_cast<size_t>(count));
     entryWritten_ += count;
-    // 6.
+    // Progress of the entry and, when asked for, of the whole run.
     if (OnFilePercentDone)
         OnFilePercentDone(*this, PercentOfWhole(workEntry_->UncompressedSize, static_cast<int32_t>(entryWritten_)));
     if (OnTotalPercentDone) {

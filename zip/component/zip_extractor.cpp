@@ -197,20 +197,20 @@ void TZipExtractor::ApplySortMode(TZipSortMode mode)
 
 void TZipExtractor::ReadCentralDirectory()
 {
-    // 1. A fresh start.
+    // A fresh start.
     plat::TStream* in = archiveStream_.get();
     archiveDate_ = plat::FileGetDate(archiveStream_->OsHandle());
     FreeLists();
     salvaging_ = false;
 
-    // 2. The end record, with the tests that tell a usable one.
+    // The end record, with the tests that tell a usable one.
     auto usable = [this] {
         return endRecord_->ThisDisk <= 999 && endRecord_->CentralDisk <= 999 &&
                endRecord_->ThisDisk >= endRecord_->CentralDisk && static_cast<int32_t>(endRecord_->CentralOffset) >= 0;
     };
     bool found = endRecord_->LocateAndLoad(*in) && usable();
 
-    // 3. A separate copy of the directory.
+    // A separate copy of the directory.
     std::unique_ptr<TBufferedFileStream> copy;
     if (!found) {
         const std::string copyName = plat::ChangeFileExt(zipName_, SeparateDirectoryExt);
@@ -225,7 +225,7 @@ void TZipExtractor::ReadCentralDirectory()
         }
     }
 
-    // 4. Where the central records are.
+    // Where the central records are.
     if (found) {
         currentDisk_ = copy ? 0 : endRecord_->ThisDisk;
         // Sets on removable disks do not exist here: every set is one of numbered files.
@@ -236,7 +236,7 @@ void TZipExtractor::ReadCentralDirectory()
             in->Seek(copy ? 0 : endRecord_->CentralOffset, plat::soBeginning);
         }
     } else {
-        // 5. No usable end record.
+        // No usable end record.
         if (OnInCompleteZip)
             OnInCompleteZip(*this, IncompleteZipMode);
         if (IncompleteZipMode == izAssumeNotAZip)
@@ -249,14 +249,14 @@ void TZipExtractor::ReadCentralDirectory()
         }
     }
 
-    // 6. The physical entry list.
+    // The physical entry list.
     if (!entryList_) {
         entryList_ = std::make_unique<TSortedZip>(drError);
         entryList_->SortMode = ByNone;
         sortedEntries_ = entryList_.get();
     }
 
-    // 7. The central records.
+    // The central records.
     const bool multiDisk = endRecord_->ThisDisk > 0;
     int lastExtra = 0;
     TZipHeaderInfo* lastRecord = nullptr;
@@ -323,7 +323,7 @@ void TZipExtractor::ReadCentralDirectory()
         i = -1;
     }
 
-    // 8. The archive comment of a set, read now while the right disk is at hand.
+    // The archive comment of a set, read now while the right disk is at hand.
     if (multiDisk && endRecord_->CommentPresent()) {
         if (!copy && currentDisk_ != endRecord_->ThisDisk)
             in = &LoadDisk(endRecord_->ThisDisk + 1);
@@ -335,24 +335,24 @@ void TZipExtractor::ReadCentralDirectory()
         endRecord_->CommentsModified = false;
     }
 
-    // 9. Index in the wanted order.
+    // Index in the wanted order.
     currentDisk_ = copy ? 0 : endRecord_->ThisDisk;
     ApplySortMode(SortMode);
 }
 
 bool TZipExtractor::ScanLocalHeaders(plat::TStream& stream)
 {
-    // 1.
+    // One salvage per reading of the directory, so that the restarts it causes cannot loop.
     if (salvaging_)
         return false;
     salvaging_ = true;
     FreeLists();
 
-    // 2. A self-extractor's stub comes first.
+    // A self-extractor's stub comes first.
     const int64_t start = plat::SameText(plat::ExtractFileExt(zipName_), ".EXE") ? 14000 : 0;
     stream.Seek(start, plat::soBeginning);
 
-    // 3. The first local signature followed by a plausible version.
+    // The first local signature followed by a plausible version.
     const uint8_t* sig = HeaderSignatures().LocalBytes;
     int matched = 0;
     int sincePump = 0;
@@ -378,13 +378,13 @@ bool TZipExtractor::ScanLocalHeaders(plat::TStream& stream)
         }
     }
 
-    // 4.
+    // Back to the header's start; the entries found make a new physical list.
     stream.Seek(-6, plat::soCurrent);
     entryList_ = std::make_unique<TSortedZip>(drError);
     entryList_->SortMode = ByNone;
     sortedEntries_ = entryList_.get();
 
-    // 5. Header after header, stepping over each entry's data.
+    // Header after header, stepping over each entry's data.
     std::unique_ptr<TDescriptorProbe> probe; // its buffers only for an archive that needs them
     for (;;) {
         const int64_t at = stream.Position();
@@ -431,7 +431,7 @@ bool TZipExtractor::ScanLocalHeaders(plat::TStream& stream)
         }
     }
 
-    // 6.
+    // The directory, as far as there is one, starts behind the last header found.
     endRecord_->ThisDisk = 0;
     currentDisk_ = 0;
     endRecord_->CentralOffset = static_cast<uint32_t>(stream.Position());

@@ -125,7 +125,7 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
                       const TReportHandler& handler, const TOverwriteQuery& query)
 {
     UnzipUnitState& st = UnzipState();
-    // 1.
+    // Both names are needed.
     if (zipName.empty() || targetFolder.empty())
         return uzrMissingArg;
     // The folder keeps its own separators: an absolute path of ours begins with "/", which as "\\" would name
@@ -134,12 +134,12 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
     if (!EndsWithSeparator(target))
         target += '\\';
 
-    // 2.
+    // Only an archive, or a stub followed by one; dataStart tells where its zip data begins.
     int32_t dataStart = 0;
     if (!ProbeZipFile(zipName, &dataStart))
         return uzrNotZip;
 
-    // 3.
+    // The listing; without one the run ends before its first report.
     // The run fills its own report and hands it out through CurrentReport, so a nested run changes nothing here.
     st.CurrentReport = TEntryReport{};
     TEntryReport report;
@@ -148,7 +148,7 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
         return uzrBadDirectory;
     const RunEnd runEnd(rec);
 
-    // 4. The run's handler reports the driver's steps; the installed one carries the decoders' progress.
+    // The run's handler reports the driver's steps; the installed one carries the decoders' progress.
     const TReportHandler runHandler = handler ? handler : TReportHandler(NoReport);
     const auto send = [&](int64_t code) {
         st.CurrentReport = report;
@@ -167,20 +167,20 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
     st.ReportHandler = runHandler;
     st.OverwriteQuery = query;
 
-    // 5.
+    // The matching entries, in directory order.
     const bool flat = st.FlatExtraction;
     int extracted = 0;
     int64_t totalUncompressed = 0, totalCompressed = 0;
     int32_t recordOffset = 0;
     for (int scan = uzrOk; scan == uzrOk; recordOffset = rec.NextOffset, scan = ZipScanNext(rec)) {
-        // 5.1, 5.2
+        // Entries the spec does not name are passed over; the others count in the run's totals.
         if (!NameMatchesSpec(spec, rec.EntryName))
             continue;
         totalUncompressed += Unsigned(rec.UncompressedSize);
         totalCompressed += Unsigned(rec.CompressedSize);
         const int64_t headerOffset = HeaderOffsetOf(zipName, rec, dataStart);
 
-        // 5.3, 5.4
+        // The output path, in flat mode without the stored folders, and the entry's start report.
         const std::string relative = flat ? ZipNamePart(rec.EntryName) : std::string(rec.EntryName);
         const std::string output = target + relative;
         const bool isDirectory = EndsWithSeparator(output);
@@ -198,7 +198,8 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
         if (!quiet)
             send(urEntryStart);
 
-        // 5.5, 5.6
+        // A name that would leave the target, or pass through a link in it, is a write failure; an existing file
+        // the query keeps counts as done.
         int result;
         if (!EntryNameStaysInside(relative) || StoredNameHasNul(rec, recordOffset) ||
             plat::PassesThroughLink(target, relative)) {
@@ -219,7 +220,7 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
                 ApplyFileAttr(output, rec.Attributes);
         }
 
-        // 5.7, 5.8
+        // Extracted or kept counts; a reported failure lets the run go on, a fatal one ends it.
         if (result == uzrOk) {
             ++extracted;
             report.Status = urEntryDone;
@@ -237,7 +238,7 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
         }
     }
 
-    // 6.
+    // The archive's end report, with the totals of the matching entries.
     ZipScanClose(rec);
     report = TEntryReport{};
     StoreReportName(report, zipName);

@@ -94,12 +94,12 @@ int RunDecoder(ExtractionState& state, uint16_t method, uint16_t flags)
 int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t headerOffset,
                    const TNotifyReceiver& notify, int32_t notifyCode, const CentralFacts* central)
 {
-    // 1.
+    // One extraction at a time.
     BusyGuard busy;
     if (!busy.Acquire())
         return uzrBusy;
 
-    // 3.
+    // The archive, opened afresh for every entry, and the entry's local header.
     std::unique_ptr<plat::TFileStream> archive;
     try {
         archive = std::make_unique<plat::TFileStream>(std::string(zipName), plat::fmOpenRead | plat::fmShareDenyNone);
@@ -119,7 +119,7 @@ int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t h
             return uzrBadFormat;
     }
 
-    // 4., 5. With a data descriptor the central record's sizes hold, when the caller has them.
+    // With a data descriptor the central record's sizes hold, when the caller has them.
     const int64_t dataStart = headerOffset + header.DataOffset();
     const bool descriptor = header.HasDataDescriptor();
     int32_t compressedSize = ClampSize(header.CompressedSize);
@@ -129,13 +129,13 @@ int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t h
         uncompressedSize = central ? ClampSize(central->UncompressedSize) : SizeUnknown;
     }
 
-    // 6.
+    // Methods without a decoder and encrypted entries are refused before anything is written.
     if (header.Method > 31 || (SupportedMethodMask & (1u << header.Method)) == 0)
         return uzrBadMethod;
     if (header.Encrypted())
         return uzrEncrypted;
 
-    // 7.-9. A folder entry only makes its folder; a file is written beside its target first.
+    // A folder entry only makes its folder; a file is written beside its target first.
     if (EndsWithSeparator(outName))
         return CreateFolderChain(outName) == 0 ? uzrOk : uzrWriteFailed;
     plat::TPendingFile output{std::string(outName)};
@@ -147,7 +147,7 @@ int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t h
     if (archive->Seek(dataStart, plat::soBeginning) != dataStart)
         return uzrReadFailed;
 
-    // 10.
+    // The decoder of the entry's method, after one message pump.
     plat::THandleStream out(output.Handle());
     ExtractionState state(*archive, out, compressedSize, uncompressedSize);
     state.Notify = notify;
@@ -157,7 +157,7 @@ int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t h
     if (result != uzrOk)
         return result;
 
-    // 11. The descriptor stands behind the data: where the central size puts it, or where the decoder stopped.
+    // The descriptor stands behind the data: where the central size puts it, or where the decoder stopped.
     uint32_t expected = header.Crc32;
     if (descriptor) {
         if (state.BitCount % 8 != 0)
@@ -171,7 +171,7 @@ int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t h
         expected = DescriptorCrc(tail, got, compressed, state.TotalWritten);
     }
 
-    // 12.
+    // The file takes its name only when its CRC matched, with the entry's date.
     archive.reset();
     if (CrcFinish(state.Crc) != expected)
         return uzrBadCrc;
