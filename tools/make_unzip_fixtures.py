@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes small zip archives for the unzip component's tests: deflate block kinds, data descriptors with and
-without their signature, duplicate paths, a bad CRC, a damaged central directory and a damaged end record, and
-entries whose headers state false sizes.
+without their signature, duplicate paths, a bad CRC, a damaged central directory and a damaged end record,
+entries whose headers state false sizes, and archives that Python's zipfile wrote to a pipe.
 Fixed timestamps, so the output is byte-identical on every run."""
 import struct
 import sys
+import zipfile
 import zlib
 from pathlib import Path
 
@@ -71,6 +72,38 @@ def build(entries, same_offset=False, break_central=None, comment=b""):
     out += central
     out += struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central), start, len(comment))
     return bytes(out) + comment
+
+
+class Pipe:
+    """A stream that cannot seek: zipfile then leaves the local sizes and CRC 0 and writes data descriptors."""
+
+    def __init__(self):
+        self.data = bytearray()
+
+    def write(self, b):
+        self.data += b
+        return len(b)
+
+    def flush(self):
+        pass
+
+
+def piped(entries):
+    pipe = Pipe()
+    with zipfile.ZipFile(pipe, "w") as z:
+        for name, data, method in entries:
+            info = zipfile.ZipInfo(name, date_time=(2004, 4, 24, 12, 34, 56))
+            info.compress_type = method
+            z.writestr(info, data)
+    return bytes(pipe.data)
+
+
+def damaged_central(archive):
+    """The first central record's signature broken: only the local headers are left to read."""
+    out = bytearray(archive)
+    at = out.find(struct.pack("<I", 0x02014B50))
+    out[at] ^= 0xFF
+    return bytes(out)
 
 
 def main(argv):
@@ -151,6 +184,25 @@ def main(argv):
     last[end + 4:end + 8] = struct.pack("<HH", 1, 1)
     last[end + 16:end + 20] = struct.pack("<I", 0)
     (target / "set.zip").write_bytes(bytes(last))
+    # Written to a pipe, then the central directory damaged: each entry ends where its deflate stream ends,
+    # and its descriptor tells its CRC and sizes. A stored entry, or a descriptor that does not fit its data,
+    # cannot be delimited.
+    D, S = zipfile.ZIP_DEFLATED, zipfile.ZIP_STORED
+    pipe = [("one.htm", page, D), ("two.htm", big, D), ("three.htm", b"3" * 999, D)]
+    (target / "pipe.zip").write_bytes(piped(pipe))
+    (target / "pipe-damaged.zip").write_bytes(damaged_central(piped(pipe)))
+    stored = [("one.htm", page, D), ("two.htm", page, S), ("three.htm", b"3" * 999, D)]
+    (target / "pipe-stored.zip").write_bytes(damaged_central(piped(stored)))
+    wrong = bytearray(damaged_central(piped(pipe)))
+    descriptor = wrong.find(struct.pack("<I", 0x08074B50))
+    wrong[descriptor + 4] ^= 1
+    (target / "pipe-badcrc.zip").write_bytes(bytes(wrong))
+    # An encrypted entry whose central compressed size reads as the most negative 32-bit number.
+    huge = bytearray(build([Entry("secret.htm", b"payload", method=0, packed=bytes(range(1, 13)) + b"payload",
+                                  flags=0x01)]))
+    record = huge.find(struct.pack("<I", 0x02014B50))
+    huge[record + 20:record + 24] = struct.pack("<I", 0x80000000)
+    (target / "encrypted-huge.zip").write_bytes(bytes(huge))
     # No end record at all.
     (target / "noend.zip").write_bytes(build([Entry("page.htm", page)])[:-22])
     (target / "nothing.zip").write_bytes(b"plain text, no zip here" * 50)

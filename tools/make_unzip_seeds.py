@@ -7,6 +7,8 @@ Usage: make_unzip_seeds.py OUT_DIR
   a data descriptor and an entry in a sub-folder.
 - implode-plain.zip: implode entries without a literal tree, with the 4 KB and the 8 KB dictionary (literals
   only, and literals followed by one match), and one with a literal tree and the 4 KB dictionary.
+- damaged-first-header.zip: two stored entries, the first local header's signature damaged, so that the zip
+  data seems to begin at the second header.
 Fixed timestamps and data: the output is byte-identical on every run with the same zlib.
 """
 import os
@@ -121,6 +123,10 @@ def main():
     for name, entries in (("deflate-blocks.zip", blocks), ("implode-plain.zip", implodes)):
         with open(os.path.join(out, name), "wb") as f:
             f.write(archive(entries))
+    damaged = bytearray(archive([("a.txt", 0, 0, b"alpha", b"alpha", 5), ("b.txt", 0, 0, b"beta", b"beta", 4)]))
+    damaged[1] = ord("X")
+    with open(os.path.join(out, "damaged-first-header.zip"), "wb") as f:
+        f.write(bytes(damaged))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 #include "platform/core/safe_files.h"
 
 #include "platform/core/files.h"
+#include "platform/core/strings.h"
 
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
@@ -87,6 +89,75 @@ bool SetReadOnly(std::string_view name, bool readOnly)
         return false;
     const mode_t mode = readOnly ? (st.st_mode & ~mode_t{0222}) : (st.st_mode | S_IWUSR);
     return ::chmod(path.c_str(), mode & 07777) == 0;
+}
+
+bool IsReadOnlyFile(std::string_view name)
+{
+    const std::string path = ExactPath(name);
+    struct stat st;
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+}
+
+bool PassesThroughLink(std::string_view folder, std::string_view relative)
+{
+    std::string path(folder);
+    const size_t base = path.size();
+    for (size_t at = relative.find_first_of("\\/"); at != std::string_view::npos;
+         at = relative.find_first_of("\\/", at + 1)) {
+        path.resize(base);
+        path.append(relative.substr(0, at));
+        if (IsSymbolicLink(path))
+            return true;
+    }
+    return false;
+}
+
+bool MakeFolderChain(std::string_view path)
+{
+    if (path.empty())
+        return false;
+    const std::string full = ExpandFileName(path);
+    if (full.empty() || full[0] != '/')
+        return false;
+    for (size_t at = full.find('/', 1); at != std::string::npos; at = full.find('/', at + 1)) {
+        const std::string prefix = full.substr(0, at);
+        if (!IsFolder(prefix) && !MakeFolder(prefix))
+            return false;
+    }
+    return IsFolder(full) || MakeFolder(full);
+}
+
+TPendingFile::~TPendingFile()
+{
+    Close();
+    if (!tempName_.empty())
+        RemoveFile(tempName_);
+}
+
+bool TPendingFile::Create()
+{
+    static std::atomic<unsigned> counter{0};
+    tempName_ = ExtractFilePath(finalName_) + ".zelmorin-" + IntToStr(::getpid()) + "-" + IntToStr(counter++) + ".part";
+    handle_ = CreateNewDiskFile(tempName_);
+    if (handle_ < 0)
+        tempName_.clear();
+    return handle_ >= 0;
+}
+
+void TPendingFile::Close()
+{
+    if (handle_ >= 0)
+        ::close(handle_);
+    handle_ = -1;
+}
+
+bool TPendingFile::Commit()
+{
+    Close();
+    if (!ReplaceFile(tempName_, finalName_))
+        return false;
+    tempName_.clear();
+    return true;
 }
 
 } // namespace plat

@@ -2,6 +2,7 @@
 // File operations for writing into a folder without being led out of it: exact names (no case-insensitive
 // fall-back), no symbolic link followed at the last component, new files created exclusively.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace plat {
@@ -25,5 +26,36 @@ bool RemoveFile(std::string_view name);
 bool SetHandleFileDate(int handle, int32_t fileDate);
 // Makes a file read-only (the MS-DOS read-only attribute) or writable again for its owner.
 bool SetReadOnly(std::string_view name, bool readOnly);
+// True when the name is a regular file (not followed through a link) that its owner may not write.
+bool IsReadOnlyFile(std::string_view name);
+// True when a component of relative between folder and its last name, joined to folder, is a symbolic link:
+// a file written there would land wherever the link points.
+bool PassesThroughLink(std::string_view folder, std::string_view relative);
+// Creates the folder and every missing parent by their exact names; false when one cannot be made.
+bool MakeFolderChain(std::string_view path);
+
+// A new file written under a temporary name in its target's folder and moved over the target only when it is
+// complete, so a failed write never leaves a cut file or spoils the file it would replace. Removed on every
+// other way out.
+class TPendingFile
+{
+public:
+    explicit TPendingFile(std::string finalName) : finalName_(std::move(finalName)) {}
+    TPendingFile(const TPendingFile&) = delete;
+    TPendingFile& operator=(const TPendingFile&) = delete;
+    ~TPendingFile();
+
+    // Creates the temporary file exclusively; false when it cannot be made.
+    bool Create();
+    int Handle() const { return handle_; }
+    void Close();
+    // Moves the finished file over the final name (a symbolic link there is replaced, not followed).
+    bool Commit();
+
+private:
+    std::string finalName_;
+    std::string tempName_;
+    int handle_ = -1;
+};
 
 } // namespace plat

@@ -224,6 +224,32 @@ TEST_F(UnzipDriver, CorruptDeflateDataStopsTheRun)
     EXPECT_EQ(Tree(target), (std::set<std::string>{"a.txt"}));
 }
 
+TEST_F(UnzipDriver, ALocalHeaderOfAnotherNameStopsTheRun)
+{
+    struct Case
+    {
+        const char* note;
+        size_t at; // a byte of the first local header
+        char value;
+    };
+    const std::vector<Case> cases = {
+        // The probe then finds the zip data at the second header and adds its offset to the first one's.
+        {"first signature damaged", 1, 'X'},
+        {"first local name changed", LocalHeaderSize, 'x'},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(target);
+        std::string bytes = ZipBuilder().Add(Entry("a.txt", "alpha")).Add(Entry("b.txt", "beta")).Build();
+        bytes[c.at] = c.value;
+        const std::string zip = Write("renamed.zip", bytes);
+        Recorder rec;
+        EXPECT_EQ(UnzipMatchingWith(zip, target, "*.*", rec.Handler(), {}), uzrBadFormat) << c.note;
+        ASSERT_FALSE(rec.seen.empty()) << c.note;
+        EXPECT_EQ(rec.seen.back(), (Seen{urFatal, uzrBadFormat, Out("a.txt"), 0})) << c.note;
+        EXPECT_FALSE(fs::exists(fs::path(target) / "a.txt")) << c.note;
+    }
+}
+
 TEST_F(UnzipDriver, UnsupportedAndEncryptedEntriesAreReportedAndSkipped)
 {
     std::string bytes = ZipBuilder()

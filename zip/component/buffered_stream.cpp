@@ -106,13 +106,13 @@ void TBufferedStream::BufferStored()
 
 int64_t TBufferedStream::Read(void* buffer, int64_t count)
 {
-    // 1. Unwritten bytes go out first; outside read-ahead the buffer holds nothing to read.
+    // Unwritten bytes go out first; outside read-ahead the buffer holds nothing to read.
     if (state_ == bsWriting && !StoreBuffer())
         throw plat::EWriteError(std::string(plat::msg::WriteError));
     if (state_ != bsReading)
         bufPos_ = bufEnd_ = bufStart_.get();
 
-    // 2. Serve from the buffer, refilling it as it runs dry.
+    // Serve from the buffer, refilling it as it runs dry.
     auto* out = static_cast<char*>(buffer);
     int64_t copied = 0;
     while (count > 0) {
@@ -129,7 +129,7 @@ int64_t TBufferedStream::Read(void* buffer, int64_t count)
 
 int64_t TBufferedStream::Write(const void* buffer, int64_t count)
 {
-    // 1. Leaving read-ahead puts the inner stream at the logical position; writing starts at the buffer's start.
+    // Leaving read-ahead puts the inner stream at the logical position; writing starts at the buffer's start.
     if (state_ != bsWriting) {
         if (state_ == bsReading)
             inner_->Seek(LogicalPosition(), plat::soBeginning);
@@ -138,7 +138,7 @@ int64_t TBufferedStream::Write(const void* buffer, int64_t count)
         bufEnd_ = bufStart_.get() + bufSize_;
     }
 
-    // 2. Fill the buffer, storing it whenever it is full.
+    // Fill the buffer, storing it whenever it is full.
     const auto* in = static_cast<const char*>(buffer);
     int64_t taken = 0;
     while (count > 0) {
@@ -157,7 +157,7 @@ int64_t TBufferedStream::Write(const void* buffer, int64_t count)
         }
     }
 
-    // 3.
+    // Bytes left in the buffer wait for the next store.
     state_ = bufPos_ > bufStart_.get() ? bsWriting : bsIdle;
     if (taken > 0) {
         writeHappened_ = true;
@@ -173,7 +173,7 @@ int64_t TBufferedStream::Size()
 
 int64_t TBufferedStream::Seek(int64_t offset, plat::SeekOrigin origin)
 {
-    // 1.
+    // The target position from the logical one.
     const int64_t here = LogicalPosition();
     int64_t target;
     switch (origin) {
@@ -190,11 +190,11 @@ int64_t TBufferedStream::Seek(int64_t offset, plat::SeekOrigin origin)
         throw plat::Exception(plat::FormatMessage("\x18Invalid seek origin (%d)", std::to_string(origin)));
     }
 
-    // 2. The current position costs nothing.
+    // The current position costs nothing.
     if (target == here)
         return here;
 
-    // 3.
+    // Anywhere else: unwritten bytes go out and the buffer starts empty at the target.
     if (state_ == bsWriting && !StoreBuffer())
         throw plat::Exception("\nSeek error");
     const int64_t reached = inner_->Seek(target, plat::soBeginning);

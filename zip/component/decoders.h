@@ -12,7 +12,7 @@ void CopyStoredData(TDecodeRun& run);
 
 // Method 8 (RFC 1951) with a 32768-byte window in the slide buffer. Bad data ends the decoding and drops the
 // bytes not yet emitted; so does every exception from input or output except EUserCanceled, which passes on.
-// True when the final block was decoded.
+// True when the final block was decoded; the run's BitCount then holds the bits read ahead of the stream's end.
 bool DecodeDeflate(TDecodeRun& run);
 
 // Calls the decoder of the method; false for a method no decoder handles (nothing is read or written).

@@ -128,15 +128,15 @@ bool BuildTree(ExplodeBits& bits, int n, int s, const uint16_t* bases, const uin
 
 int DecodeImplode(TDecodeRun& run)
 {
-    // 1.
+    // Flag bit 1 picks the 8 KB dictionary, bit 2 a tree for literals.
     const bool bigDictionary = (run.Entry().GeneralFlags & 2) != 0;
     const bool literalTree = (run.Entry().GeneralFlags & 4) != 0;
     const int lowBits = bigDictionary ? 7 : 6;
 
-    // 2.
+    // Larger entries use wider distance lookups.
     const int distanceBits = run.Entry().CompressedSize > kSizeForWideDistances ? 8 : 7;
 
-    // 3. and 4. The trees, in stream order.
+    // The trees, in stream order.
     ExplodeBits bits(run);
     TDecodeTable literals, lengths, distances;
     bool built = (!literalTree || BuildTree(bits, 256, 256, nullptr, nullptr, literals, 9)) &&
@@ -147,7 +147,7 @@ int DecodeImplode(TDecodeRun& run)
 
     CopyWindow window(run, kWindowSize);
     bool sound = built;
-    // 5.
+    // Literals and matches until the entry's size is reached or the data turns out bad.
     const uint64_t size = static_cast<uint64_t>(std::max<int64_t>(run.Entry().UncompressedSize, 0));
     while (sound && window.Written() < size) {
         if (bits.Take(1) != 0) {
@@ -176,7 +176,7 @@ int DecodeImplode(TDecodeRun& run)
         }
     }
     sound = sound && !bits.Overrun() && window.Written() >= size;
-    // 6. After bad data the window's bytes are dropped; the output buffer is still written.
+    // After bad data the window's bytes are dropped; the output buffer is still written.
     if (sound)
         window.Finish();
     run.EmitWindow();

@@ -105,13 +105,13 @@ std::string HeadChars(std::string_view s, int n)
 
 uint32_t SaneDosDateTime(uint32_t dosDateTime)
 {
-    // 1.
+    // The fields of the date and the time.
     const uint32_t time = dosDateTime & 0xFFFF;
     const uint32_t date = dosDateTime >> 16;
     uint32_t hour = time >> 11, minute = (time >> 5) & 0x3F, second = 2 * (time & 0x1F);
     uint32_t year = 1980 + (date >> 9), month = (date >> 5) & 0x0F, day = date & 0x1F;
 
-    // 2.
+    // Each forced into its range.
     bool clamped = false;
     auto clamp = [&clamped](uint32_t& v, uint32_t lo, uint32_t hi) {
         uint32_t c = std::clamp(v, lo, hi);
@@ -125,7 +125,7 @@ uint32_t SaneDosDateTime(uint32_t dosDateTime)
     clamp(month, 1, 12);
     clamp(day, 1, 31);
 
-    // 3.
+    // A valid value comes back as it was, bit for bit.
     if (!clamped)
         return dosDateTime;
     const uint32_t newTime = (hour << 11) | (minute << 5) | (second / 2);

@@ -135,6 +135,8 @@ public:
                 throw BadData();
             }
         } while (!last);
+        // Bits read ahead of the stream's end, for a caller that needs to know where the stream ended.
+        run_.BitCount = static_cast<int>(count_);
         if (wpos_)
             run_.EmitBytes(window_, static_cast<int32_t>(wpos_));
         run_.EmitWindow();

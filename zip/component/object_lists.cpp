@@ -234,10 +234,9 @@ TSortedObjectList::TSortedObjectList(uint8_t duplicatesRule) : rule_(duplicatesR
 
 bool TSortedObjectList::BinaryFind(const TObject* key, int32_t& position) const
 {
-    // 1.
     int32_t low = 0, high = Count() - 1;
     bool found = false;
-    // 2.
+    // With duplicates accepted the search goes on to the first of equal keys; otherwise it stops at a match.
     while (low <= high) {
         const int32_t middle = (low + high) / 2;
         const int c = CompareKeys(SortKey(ItemAt(middle)), key);
@@ -252,7 +251,7 @@ bool TSortedObjectList::BinaryFind(const TObject* key, int32_t& position) const
             }
         }
     }
-    // 3.
+    // Where the key is, or where it would be inserted.
     position = low;
     return found;
 }

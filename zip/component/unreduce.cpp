@@ -34,7 +34,7 @@ void DecodeReduce(TDecodeRun& run, int method)
     uint8_t* sets = run.Slide + kWindowSize; // 256 sets of kSetRoom bytes
     uint8_t counts[256];
 
-    // 1. Follower sets, from character 255 down to 0.
+    // Follower sets, from character 255 down to 0.
     bool sound = true;
     for (int c = 255; c >= 0 && sound; --c) {
         uint32_t n = TakeBits(run, 6);
@@ -50,7 +50,7 @@ void DecodeReduce(TDecodeRun& run, int method)
 
     CopyWindow window(run, kWindowSize);
     if (sound) {
-        // 2. and 3. Bytes through the follower sets, then through the escape state machine.
+        // Bytes through the follower sets, then through the escape state machine.
         uint8_t last = 0;
         int state = 0;
         uint32_t length = 0, v = 0;
@@ -100,7 +100,7 @@ void DecodeReduce(TDecodeRun& run, int method)
             }
         }
     }
-    // 4.
+    // What the window and the output buffer still hold.
     window.Finish();
     run.EmitWindow();
 }

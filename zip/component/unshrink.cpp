@@ -89,13 +89,13 @@ void DecodeShrink(TDecodeRun& run)
     int codeBits = 9;
     int nextFree = kFirstFree;
 
-    // 1. The first code is a byte of its own.
+    // The first code is a byte of its own.
     int previous = static_cast<int>(TakeBits(run, codeBits));
     if (!run.EndOfInput && previous < kControl) {
         uint8_t previousFirst = static_cast<uint8_t>(previous);
         run.OutputByte(previousFirst);
 
-        // 2. Until the input ends inside a code.
+        // Until the input ends inside a code.
         for (;;) {
             int code = static_cast<int>(TakeBits(run, codeBits));
             if (run.EndOfInput)
@@ -148,7 +148,7 @@ void DecodeShrink(TDecodeRun& run)
             previousFirst = first;
         }
     }
-    // 3.
+    // What is left in the output buffer, also after bad data.
     run.EmitWindow();
 }
 

@@ -241,12 +241,12 @@ void TZipHeaderInfo::ConvertOemName(std::string& name) const
 
 bool TZipHeaderInfo::LoadCentralRecord(plat::TStream*& stream, const TNextDiskEvent& nextDisk)
 {
-    // 1.
+    // The fixed part of the record, from wherever the stream stands.
     const int64_t start = stream->Position();
     char record[CentralHeaderSize];
     int64_t got = ReadSome(*stream, record, CentralHeaderSize);
 
-    // 2. A record cut by the end of a disk goes on at the start of the next one.
+    // A record cut by the end of a disk goes on at the start of the next one.
     if (nextDisk && got < CentralHeaderSize) {
         const uint32_t c = signatures.Central;
         const char want[4] = {static_cast<char>(c), static_cast<char>(c >> 8), static_cast<char>(c >> 16),
@@ -259,25 +259,23 @@ bool TZipHeaderInfo::LoadCentralRecord(plat::TStream*& stream, const TNextDiskEv
         }
     }
 
-    // 3.
+    // Anything but a whole record with its signature leaves the stream where it was.
     if (got != CentralHeaderSize || GetU32(record) != signatures.Central) {
         stream->Seek(start, plat::soBeginning);
         return false;
     }
 
-    // 4.
     std::string name(GetU16(record + 28), '\0');
     if (ReadSome(*stream, name.data(), static_cast<int64_t>(name.size())) != static_cast<int64_t>(name.size())) {
         stream->Seek(start, plat::soBeginning);
         return false;
     }
 
-    // 5. Names made on MS-DOS hosts (host byte 0) are in the OEM code page.
+    // Names made on MS-DOS hosts (host byte 0) are in the OEM code page.
     BackslashSeparators(name);
     if (GetU16(record + 4) < 256)
         ConvertOemName(name);
 
-    // 6.
     TakeCentralFields(record, name);
     CentralRecordOffset = static_cast<uint32_t>(start);
     return true;
@@ -382,25 +380,24 @@ void TEndCentral::AssignTo(TPersistent& dest) const
 
 bool TEndCentral::LocateAndLoad(plat::TStream& stream)
 {
-    // 1.
+    // A file shorter than the record holds none; an empty one counts as an archive without entries.
     const int64_t size = stream.Size();
     if (size < EndCentralSize)
         return size == 0;
 
-    // 2.
+    // The end record and the longest comment fit in one read from the end.
     const int64_t window = std::min<int64_t>(size, EndCentralSearchWindow);
     std::vector<char> buffer(static_cast<size_t>(window));
     stream.Seek(size - window, plat::soBeginning);
     if (ReadSome(stream, buffer.data(), window) < window)
         return false;
 
-    // 3. Backwards, so that a signature inside the comment loses to the real record behind it.
+    // Backwards, so that a signature inside the comment loses to the real record behind it.
     const char first = static_cast<char>(signatures.EndFirstByte);
     for (int64_t i = window - EndCentralSize; i >= 0; --i) {
         const char* at = buffer.data() + i;
         if (*at != first || GetU32(at) != signatures.End)
             continue;
-        // 4.
         EndCentralRecord r;
         ReadEndCentral(std::string_view(at, EndCentralSize), r);
         ThisDisk = r.ThisDisk;

@@ -2,6 +2,7 @@
 // input and output, and extraction to files with the overwrite rules.
 #include "platform/core/files.h"
 #include "platform/core/hooks.h"
+#include "platform/core/safe_files.h"
 #include "platform/core/strings.h"
 #include "zip/common/zip_format.h"
 #include "zip/component/crc32.h"
@@ -11,7 +12,6 @@
 #include "zip/component/zip_extractor.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 namespace zip {
@@ -36,19 +36,37 @@ bool LeavesTargetFolder(const std::string& path)
     return false;
 }
 
-bool IsSymlink(const std::string& name)
+// The file an entry is written to: a pending file behind the component's write buffer. Whatever was not
+// committed goes when it ends; a store that fails then no longer matters.
+struct FileOutput
 {
-    std::error_code ec;
-    return std::filesystem::is_symlink(plat::ToDiskPath(name), ec);
-}
+    FileOutput(std::unique_ptr<plat::TPendingFile> file, int bufSize, bool flushOnClose)
+        : pending(std::move(file)), handle(pending->Handle()), buffered(&handle, bufSize)
+    {
+        buffered.SetFlushOnClose(flushOnClose);
+    }
+    FileOutput(const FileOutput&) = delete;
+    FileOutput& operator=(const FileOutput&) = delete;
+    ~FileOutput()
+    {
+        try {
+            buffered.Close();
+        } catch (const plat::Exception&) {
+        }
+    }
 
-void SetReadOnly(const std::string& name, bool readOnly)
+    std::unique_ptr<plat::TPendingFile> pending;
+    plat::THandleStream handle;
+    TBufferedStream buffered;
+};
+
+// Whether a folder between DestDir and the target's own name is a symbolic link, which would lead the output
+// out of the target folder.
+bool LinkedBelow(const std::string& destDir, const std::string& target)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const auto w = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    fs::permissions(plat::ToDiskPath(name), readOnly ? w : fs::perms::owner_write,
-                    readOnly ? fs::perm_options::remove : fs::perm_options::add, ec);
+    const std::string base = destDir + "\\";
+    return target.compare(0, base.size(), base) == 0 &&
+           plat::PassesThroughLink(base, std::string_view(target).substr(base.size()));
 }
 
 // Restores a flag when the scope ends, also by an exception.
@@ -67,11 +85,11 @@ private:
 
 int TZipExtractor::ExtractToStream(plat::TStream* stream, const std::string& name)
 {
-    // 1. Nothing to look for: the archive is not even opened.
+    // Nothing to look for: the archive is not even opened.
     CheckIdle();
     if (!stream || plat::Trim(name).empty())
         return 0;
-    // 2.
+    // Output goes to the caller's stream; an archive that does not open leaves the component as it was.
     toStream_ = true;
     outputStream_ = stream;
     try {
@@ -83,7 +101,7 @@ int TZipExtractor::ExtractToStream(plat::TStream* stream, const std::string& nam
     }
     filesList_.Clear();
     filesList_.Add(name);
-    // 3.
+    // The run; however it ends, the stream output ends with it and the archive closes (unless kept open).
     int result;
     try {
         result = RunSelected();
@@ -132,7 +150,7 @@ bool EqualsFolded(std::string_view folder, std::string_view name, std::string_vi
 
 int TZipExtractor::RunSelected()
 {
-    // 1. The run holds the archive open and owns its buffers; nested runs are refused until it ends.
+    // The run holds the archive open and owns its buffers; nested runs are refused until it ends.
     FlagScope busy(running_, true);
     FlagScope keepOpen(KeepZipOpen, true);
     TDecodePort& port = *this;
@@ -148,13 +166,13 @@ int TZipExtractor::RunSelected()
             OnUnZipComplete(*this, extractedCount_);
     };
     try {
-        // 2.
-        if (!toStream_ && !destDir_.empty() && !FolderIsThere(destDir_))
-            MakeFolderPath(destDir_);
-        // 3. A set is read in physical order.
+        // File output needs its target folder, with every missing parent.
+        if (!toStream_ && !destDir_.empty() && !plat::IsFolder(destDir_))
+            plat::MakeFolderChain(destDir_);
+        // A set is read in physical order.
         if (endRecord_->ThisDisk > 0 && SortMode != ByNone)
             ApplySortMode(ByNone);
-        // 4. and 5. Selection and totals.
+        // Selection and totals.
         totalBytes_ = 0;
         doneBytes_ = 0;
         selectedCount_ = EntryCount();
@@ -190,11 +208,11 @@ int TZipExtractor::RunSelected()
             else
                 --selectedCount_;
         }
-        // 6.
+        // The run is announced; the handler may stop it before the first entry.
         bool stopNow = false;
         if (OnStartUnZipInfo)
             OnStartUnZipInfo(*this, selectedCount_, totalBytes_, stopNow);
-        // 7.
+        // With DoAll every entry is visited, else only the selected ones; a new password repeats an entry.
         if (selectedCount_ > 0 && !stopNow)
             for (int i = 0; i < EntryCount(); ++i) {
                 if (!DoAll && !sortedEntries_->Entry(i)->Selected)
@@ -207,7 +225,6 @@ int TZipExtractor::RunSelected()
         cleanup();
         throw;
     }
-    // 8.
     cleanup();
     return extractedCount_;
 }
@@ -239,7 +256,11 @@ bool TZipExtractor::ReadCipherHeader()
 {
     uint8_t header[EncryptionHeaderSize];
     archiveStream_->ReadBuffer(header, EncryptionHeaderSize);
-    workEntry_->CompressedSize -= EncryptionHeaderSize;
+    // Sizes are unsigned 32-bit values; data too short to hold its own encryption header fits no password.
+    const auto size = static_cast<uint32_t>(workEntry_->CompressedSize);
+    if (size < EncryptionHeaderSize)
+        return false;
+    workEntry_->CompressedSize = static_cast<int32_t>(size - EncryptionHeaderSize);
     const uint8_t check = workEntry_->DescriptorFlag() ? static_cast<uint8_t>(workEntry_->DosDateTime >> 8)
                                                        : static_cast<uint8_t>(workEntry_->Crc32 >> 24);
     return cipher_.DecipherHeader(Password, header) == check;
@@ -247,7 +268,7 @@ bool TZipExtractor::ReadCipherHeader()
 
 bool TZipExtractor::OverwriteWanted(int index, std::string& target)
 {
-    if (OverwriteMode == Always || !plat::FileExists(target))
+    if (OverwriteMode == Always || !plat::PathPresent(target) || plat::IsFolder(target))
         return true;
     switch (OverwriteMode) {
     case Prompt:
@@ -271,9 +292,8 @@ bool TZipExtractor::OverwriteWanted(int index, std::string& target)
     }
 }
 
-std::unique_ptr<plat::TStream> TZipExtractor::CreateTarget(int index, std::string& target, bool& ended)
+std::unique_ptr<plat::TPendingFile> TZipExtractor::CreateTarget(int index, std::string& target)
 {
-    ended = true;
     bool retry = false;
     if (!OverwriteWanted(index, target)) {
         if (OnSkippingFile)
@@ -281,36 +301,31 @@ std::unique_ptr<plat::TStream> TZipExtractor::CreateTarget(int index, std::strin
         DropFromTotals();
         return nullptr;
     }
-    for (int attempt = 0;; ++attempt) {
-        try {
-            if (IsSymlink(target))
-                throw plat::EFCreateError(plat::FormatMessage(plat::msg::FCreateError, target));
-            auto file = std::make_unique<TBufferedFileStream>(target, BufferSize, FlushFilesOnClose, plat::fmCreate);
-            ended = false;
-            return file;
-        } catch (const plat::EFCreateError&) {
-            if (ReplaceReadOnly && attempt == 0 && !IsSymlink(target)) {
-                SetReadOnly(target, false);
-                continue;
-            }
-        } catch (const plat::EStreamError&) {
+    // A link at the target is never written through, nor is a folder replaced. A read-only file stays unless
+    // it may be replaced: the new file takes its place by a rename, which its attribute would not stop.
+    if (!plat::IsSymbolicLink(target) && !plat::IsFolder(target)) {
+        if (ReplaceReadOnly && plat::IsReadOnlyFile(target))
+            plat::SetReadOnly(target, false);
+        if (!plat::IsReadOnlyFile(target)) {
+            auto file = std::make_unique<plat::TPendingFile>(target);
+            if (file->Create())
+                return file;
         }
-        if (OnSkippingFile)
-            OnSkippingFile(*this, srCreateError, target, index, retry);
-        DropFromTotals();
-        return nullptr;
     }
+    if (OnSkippingFile)
+        OnSkippingFile(*this, srCreateError, target, index, retry);
+    DropFromTotals();
+    return nullptr;
 }
 
 void TZipExtractor::ExtractOne(int index)
 {
-    // 1.
     retry_ = false;
     workEntry_->Assign(*sortedEntries_->Entry(index));
     TZipHeaderInfo& e = *workEntry_;
     const bool hasName = !e.FileName().empty();
 
-    // 2. The local header.
+    // The local header.
     if (hasName) {
         if (spanMode_ != 0 && currentDisk_ != e.DiskNumberStart)
             LoadDisk(e.DiskNumberStart + 1);
@@ -319,26 +334,29 @@ void TZipExtractor::ExtractOne(int index)
         archiveStream_->Seek(GetU16(localHeader_ + 26) + GetU16(localHeader_ + 28), plat::soCurrent);
     }
 
-    // 3. and 4.
+    // The target (none for stream output). An entry without a file name is a folder: made when asked, and counted.
     std::string target = toStream_ ? std::string() : TargetFolderFor() + e.FileName();
     if (!hasName) {
-        if (!toStream_ && RecreateDirs && !LeavesTargetFolder(e.Directory()) && !FolderIsThere(TargetFolderFor()))
-            MakeFolderPath(TargetFolderFor());
+        const std::string folder = TargetFolderFor();
+        if (!toStream_ && RecreateDirs && !LeavesTargetFolder(e.Directory()) && !LinkedBelow(destDir_, folder) &&
+            !plat::IsFolder(folder))
+            plat::MakeFolderChain(folder);
         ++extractedCount_;
         return;
     }
 
-    // Extraction to files never writes outside the target folder.
+    // Extraction to files never writes outside the target folder, by its name or through a linked folder.
     bool skipRetry = false;
     // (Without RecreateDirs the stored folder is not used.)
-    if (!toStream_ && LeavesTargetFolder(RecreateDirs ? e.Directory() + e.FileName() : e.FileName())) {
+    if (!toStream_ && (LeavesTargetFolder(RecreateDirs ? e.Directory() + e.FileName() : e.FileName()) ||
+                       LinkedBelow(destDir_, target))) {
         if (OnSkippingFile)
             OnSkippingFile(*this, srCreateError, e.Directory() + e.FileName(), index, skipRetry);
         DropFromTotals();
         return;
     }
 
-    // 5.
+    // The handler may rename the target or skip the entry, which then does not count.
     bool skip = false;
     if (OnStartUnZip)
         OnStartUnZip(*this, index, target, skip);
@@ -346,12 +364,13 @@ void TZipExtractor::ExtractOne(int index)
         return;
     if (!toStream_) {
         const std::string folder = plat::ExtractFilePath(target);
-        if (!folder.empty() && !FolderIsThere(folder))
-            MakeFolderPath(folder);
+        if (!folder.empty() && !plat::IsFolder(folder))
+            plat::MakeFolderChain(folder);
     }
 
-    // 6. The password.
+    // The password.
     const bool encrypted = e.EncryptedFlag();
+    const int32_t storedSize = e.CompressedSize;
     if (encrypted)
         for (;;) {
             if (ReadCipherHeader())
@@ -362,7 +381,7 @@ void TZipExtractor::ExtractOne(int index)
             if (OnBadPassword && newPassword != Password) {
                 Password = newPassword;
                 archiveStream_->Seek(-EncryptionHeaderSize, plat::soCurrent);
-                e.CompressedSize += EncryptionHeaderSize;
+                e.CompressedSize = storedSize;
                 continue;
             }
             if (OnSkippingFile)
@@ -371,29 +390,32 @@ void TZipExtractor::ExtractOne(int index)
             return;
         }
 
-    // 7. and 8. The output target.
+    // The output target.
     entryWritten_ = 0;
-    std::unique_ptr<plat::TStream> file;
+    std::unique_ptr<FileOutput> file;
     if (toStream_)
         target_ = outputStream_;
     else {
-        bool ended;
-        file = CreateTarget(index, target, ended);
-        if (ended)
+        std::unique_ptr<plat::TPendingFile> pending = CreateTarget(index, target);
+        if (!pending)
             return;
-        target_ = file.get();
+        file = std::make_unique<FileOutput>(std::move(pending), BufferSize, FlushFilesOnClose);
+        target_ = &file->buffered;
     }
 
-    // 9. Decoding.
+    // Decoding.
     runningCrc_ = 0xFFFFFFFFu;
     archiveStream_->Seek(static_cast<int64_t>(e.LocalHeaderOffset) + LocalHeaderSize + GetU16(localHeader_ + 26) +
                              GetU16(localHeader_ + 28) + (encrypted ? EncryptionHeaderSize : 0),
                          plat::soBeginning);
     run_->StartEntry(
         {e.Method, e.GeneralFlags, static_cast<uint32_t>(e.CompressedSize), static_cast<uint32_t>(e.UncompressedSize)});
-    bool decoded = true;
+    // A salvaged entry whose data could not be delimited has nothing to decode that its CRC could vouch for:
+    // it fails its check instead of extracting as nothing.
+    const bool unsized = salvaging_ && unsized_.count(e.LocalHeaderOffset) != 0;
+    bool decoded = !unsized;
     try {
-        if (!DecodeEntry(*run_, e.Method)) {
+        if (!unsized && !DecodeEntry(*run_, e.Method)) {
             messageText_ = "Unknown Compression Method";
             plat::MessageBox(messageText_, "Zip Error", plat::MsgKind::Error, plat::mbOK);
         }
@@ -401,24 +423,31 @@ void TZipExtractor::ExtractOne(int index)
         decoded = false;
     } catch (...) {
         target_ = nullptr;
-        file.reset();
         throw;
     }
     target_ = nullptr;
 
-    // 10. The file gets the entry's time and attributes.
+    // The file's last bytes are stored before anything counts it: a store that fails is a refused write
+    // like any other, and the unfinished file goes with it.
     if (file) {
-        file.reset();
-        if (decoded) {
-            plat::FileSetDate(target, static_cast<int32_t>(SaneDosDateTime(e.DosDateTime)));
-            if (RetainAttributes && (e.ExternalAttributes & plat::faReadOnly))
-                SetReadOnly(target, true);
+        try {
+            file->buffered.Close();
+        } catch (const plat::EWriteError&) {
+            throw ECantWriteUCF(unzipmsg::CantWriteUCF);
         }
+        if (decoded)
+            plat::SetHandleFileDate(file->pending->Handle(), static_cast<int32_t>(SaneDosDateTime(e.DosDateTime)));
     }
 
-    // 11. The CRC check.
+    // The CRC check. Only a file whose CRC matched takes the target's name; any other is dropped unseen.
     runningCrc_ = ~runningCrc_;
-    if (runningCrc_ == e.Crc32) {
+    if (!unsized && runningCrc_ == e.Crc32) {
+        if (file) {
+            if (!file->pending->Commit())
+                throw ECantWriteUCF(unzipmsg::CantWriteUCF);
+            if (decoded && RetainAttributes && (e.ExternalAttributes & plat::faReadOnly))
+                plat::SetReadOnly(target, true);
+        }
         if (OnEndUnZip)
             OnEndUnZip(*this, index, target);
         ++extractedCount_;
@@ -437,8 +466,6 @@ void TZipExtractor::ExtractOne(int index)
             OnSkippingFile(*this, srBadPassword, e.Directory() + e.FileName(), index, skipRetry);
     } else if (OnBadCRC)
         OnBadCRC(*this, static_cast<int32_t>(runningCrc_), static_cast<int32_t>(e.Crc32), index);
-    if (!toStream_)
-        plat::DeleteFile(target);
     if (!retry_)
         --selectedCount_;
 }
@@ -468,19 +495,17 @@ void TZipExtractor::ReadInput(uint8_t* buffer, int32_t count)
 
 void TZipExtractor::WriteOutput(uint8_t* data, int32_t count)
 {
-    // 2. A stored entry is decrypted on its way out.
+    // A stored entry is decrypted on its way out.
     if (workEntry_->EncryptedFlag() && run_->Method() == 0)
         cipher_.DecipherBuffer(data, count);
-    // 3.
+    // A damaged or hostile entry never writes more than its stated size.
     if (entryWritten_ + count > static_cast<int64_t>(static_cast<uint32_t>(workEntry_->UncompressedSize)))
         throw EBiggerThanUncompressed(unzipmsg::BiggerThanUncompressed);
-    // 4.
     if (target_->Write(data, count) != count)
         throw ECantWriteUCF(unzipmsg::CantWriteUCF);
-    // 5.
     runningCrc_ = CrcUpdate(runningCrc_, data, static_cast<size_t>(count));
     entryWritten_ += count;
-    // 6.
+    // Progress of the entry and, when asked for, of the whole run.
     if (OnFilePercentDone)
         OnFilePercentDone(*this, PercentOfWhole(workEntry_->UncompressedSize, static_cast<int32_t>(entryWritten_)));
     if (OnTotalPercentDone) {

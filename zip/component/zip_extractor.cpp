@@ -6,6 +6,7 @@
 #include "platform/core/hooks.h"
 #include "platform/core/strings.h"
 #include "zip/common/zip_format.h"
+#include "zip/component/descriptor_probe.h"
 #include "zip/component/file_routines.h"
 
 #include <cstdio>
@@ -123,6 +124,7 @@ void TZipExtractor::SetFilesList(const plat::TStrings& lines)
 
 void TZipExtractor::FreeLists()
 {
+    unsized_.clear();
     sortedView_.reset();
     sortedEntries_ = nullptr;
     entryList_.reset();
@@ -195,20 +197,20 @@ void TZipExtractor::ApplySortMode(TZipSortMode mode)
 
 void TZipExtractor::ReadCentralDirectory()
 {
-    // 1. A fresh start.
+    // A fresh start.
     plat::TStream* in = archiveStream_.get();
     archiveDate_ = plat::FileGetDate(archiveStream_->OsHandle());
     FreeLists();
     salvaging_ = false;
 
-    // 2. The end record, with the tests that tell a usable one.
+    // The end record, with the tests that tell a usable one.
     auto usable = [this] {
         return endRecord_->ThisDisk <= 999 && endRecord_->CentralDisk <= 999 &&
                endRecord_->ThisDisk >= endRecord_->CentralDisk && static_cast<int32_t>(endRecord_->CentralOffset) >= 0;
     };
     bool found = endRecord_->LocateAndLoad(*in) && usable();
 
-    // 3. A separate copy of the directory.
+    // A separate copy of the directory.
     std::unique_ptr<TBufferedFileStream> copy;
     if (!found) {
         const std::string copyName = plat::ChangeFileExt(zipName_, SeparateDirectoryExt);
@@ -223,7 +225,7 @@ void TZipExtractor::ReadCentralDirectory()
         }
     }
 
-    // 4. Where the central records are.
+    // Where the central records are.
     if (found) {
         currentDisk_ = copy ? 0 : endRecord_->ThisDisk;
         // Sets on removable disks do not exist here: every set is one of numbered files.
@@ -234,13 +236,12 @@ void TZipExtractor::ReadCentralDirectory()
             in->Seek(copy ? 0 : endRecord_->CentralOffset, plat::soBeginning);
         }
     } else {
-        // 5. No usable end record.
-        TIncompleteZipMode mode = IncompleteZipMode;
+        // No usable end record.
         if (OnInCompleteZip)
-            OnInCompleteZip(*this, mode);
-        if (mode == izAssumeNotAZip)
+            OnInCompleteZip(*this, IncompleteZipMode);
+        if (IncompleteZipMode == izAssumeNotAZip)
             throw ENotAZipFile(unzipmsg::BadZipFile);
-        if (mode != izAssumeBad)
+        if (IncompleteZipMode != izAssumeBad)
             throw EIncompleteZip(unzipmsg::IncompleteZip);
         if (!ScanLocalHeaders(*in)) {
             ClearArchive();
@@ -248,14 +249,14 @@ void TZipExtractor::ReadCentralDirectory()
         }
     }
 
-    // 6. The physical entry list.
+    // The physical entry list.
     if (!entryList_) {
         entryList_ = std::make_unique<TSortedZip>(drError);
         entryList_->SortMode = ByNone;
         sortedEntries_ = entryList_.get();
     }
 
-    // 7. The central records.
+    // The central records.
     const bool multiDisk = endRecord_->ThisDisk > 0;
     int lastExtra = 0;
     TZipHeaderInfo* lastRecord = nullptr;
@@ -284,6 +285,7 @@ void TZipExtractor::ReadCentralDirectory()
                 const uint32_t offset = f->LocalHeaderOffset;
                 f->Assign(*e);
                 f->LocalHeaderOffset = offset;
+                unsized_.erase(offset); // the central record knows its sizes
                 lastRecord = f;
                 SkipBytes(*in, e->CentralExtraLength + e->CommentLength);
             }
@@ -321,7 +323,7 @@ void TZipExtractor::ReadCentralDirectory()
         i = -1;
     }
 
-    // 8. The archive comment of a set, read now while the right disk is at hand.
+    // The archive comment of a set, read now while the right disk is at hand.
     if (multiDisk && endRecord_->CommentPresent()) {
         if (!copy && currentDisk_ != endRecord_->ThisDisk)
             in = &LoadDisk(endRecord_->ThisDisk + 1);
@@ -333,24 +335,24 @@ void TZipExtractor::ReadCentralDirectory()
         endRecord_->CommentsModified = false;
     }
 
-    // 9. Index in the wanted order.
+    // Index in the wanted order.
     currentDisk_ = copy ? 0 : endRecord_->ThisDisk;
     ApplySortMode(SortMode);
 }
 
 bool TZipExtractor::ScanLocalHeaders(plat::TStream& stream)
 {
-    // 1.
+    // One salvage per reading of the directory, so that the restarts it causes cannot loop.
     if (salvaging_)
         return false;
     salvaging_ = true;
     FreeLists();
 
-    // 2. A self-extractor's stub comes first.
+    // A self-extractor's stub comes first.
     const int64_t start = plat::SameText(plat::ExtractFileExt(zipName_), ".EXE") ? 14000 : 0;
     stream.Seek(start, plat::soBeginning);
 
-    // 3. The first local signature followed by a plausible version.
+    // The first local signature followed by a plausible version.
     const uint8_t* sig = HeaderSignatures().LocalBytes;
     int matched = 0;
     int sincePump = 0;
@@ -376,13 +378,14 @@ bool TZipExtractor::ScanLocalHeaders(plat::TStream& stream)
         }
     }
 
-    // 4.
+    // Back to the header's start; the entries found make a new physical list.
     stream.Seek(-6, plat::soCurrent);
     entryList_ = std::make_unique<TSortedZip>(drError);
     entryList_->SortMode = ByNone;
     sortedEntries_ = entryList_.get();
 
-    // 5. Header after header, stepping over each entry's data.
+    // Header after header, stepping over each entry's data.
+    std::unique_ptr<TDescriptorProbe> probe; // its buffers only for an archive that needs them
     for (;;) {
         const int64_t at = stream.Position();
         auto e = NewHeaderInfo();
@@ -397,6 +400,26 @@ bool TZipExtractor::ScanLocalHeaders(plat::TStream& stream)
             stream.Seek(at, plat::soBeginning);
             break;
         }
+        if (added->DescriptorFlag() && added->CompressedSize == 0) {
+            // Written to a stream that could not seek back: the sizes and the CRC stand in a descriptor behind
+            // the data. Deflated data shows where it ends; any other cannot be stepped over, and stays unsized
+            // so that it fails rather than extract as nothing.
+            const int64_t dataStart = stream.Position() + added->LocalExtraLength;
+            const bool decodable = added->Method == zmDeflated && !added->EncryptedFlag();
+            if (decodable && !probe)
+                probe = std::make_unique<TDescriptorProbe>();
+            TDescribedData found;
+            if (!decodable || !probe->Measure(stream, dataStart, found)) {
+                unsized_.insert(added->LocalHeaderOffset);
+                stream.Seek(dataStart, plat::soBeginning);
+                break;
+            }
+            added->Crc32 = found.Crc32;
+            added->CompressedSize = static_cast<int32_t>(found.CompressedSize);
+            added->UncompressedSize = static_cast<int32_t>(found.UncompressedSize);
+            stream.Seek(found.End, plat::soBeginning);
+            continue;
+        }
         stream.Seek(added->LocalExtraLength + static_cast<int64_t>(static_cast<uint32_t>(added->CompressedSize)),
                     plat::soCurrent);
         if (added->DescriptorFlag()) {
@@ -408,7 +431,7 @@ bool TZipExtractor::ScanLocalHeaders(plat::TStream& stream)
         }
     }
 
-    // 6.
+    // The directory, as far as there is one, starts behind the last header found.
     endRecord_->ThisDisk = 0;
     currentDisk_ = 0;
     endRecord_->CentralOffset = static_cast<uint32_t>(stream.Position());

@@ -2,6 +2,7 @@
 // TZipExtractor: the non-visual unzip component through which the application reads every page. It keeps the
 // directory of the named archive while the name and the file's time stay the same, and extracts the entries
 // that match a name into a stream (or, its second mode, into files under DestDir).
+#include "platform/core/safe_files.h"
 #include "platform/core/stringlist.h"
 #include "zip/component/buffered_file_stream.h"
 #include "zip/component/decode_run.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace zip {
@@ -143,7 +145,9 @@ private:
     std::string TargetFolderFor() const;
     void DropFromTotals();
     bool ReadCipherHeader();
-    std::unique_ptr<plat::TStream> CreateTarget(int index, std::string& target, bool& ended);
+    // The pending file for target, or nullptr when the entry ends here (a kept file, a target that cannot be
+    // made), reported through OnSkippingFile.
+    std::unique_ptr<plat::TPendingFile> CreateTarget(int index, std::string& target);
     bool OverwriteWanted(int index, std::string& target);
 
     void ReadInput(uint8_t* buffer, int32_t count) override;
@@ -162,6 +166,8 @@ private:
     std::unique_ptr<TEndCentral> endRecord_;
     bool verifyDiskLabels_ = true;
     int spanMode_ = 0;
+    // Local header offsets of salvaged entries whose sizes and CRC are unknown: they cannot be extracted.
+    std::set<uint32_t> unsized_;
 
     // Extraction state.
     bool running_ = false;

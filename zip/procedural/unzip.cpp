@@ -7,7 +7,6 @@
 #include "zip/procedural/zip_scan.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -46,15 +45,22 @@ int64_t Unsigned(int32_t size)
     return static_cast<uint32_t>(size);
 }
 
-// A NUL among the stored name's bytes: the listing cuts the name there, so only the record shows it.
-bool StoredNameHasNul(const TZipScanRec& rec, int32_t recordOffset)
+// The name's bytes as the central record at recordOffset stores them: the listing's name is cut at 259 bytes
+// or a NUL and has its separators turned.
+std::string_view StoredName(const TZipScanRec& rec, int32_t recordOffset)
 {
     if (!rec.DirImage || recordOffset < 0 || int64_t{recordOffset} + CentralHeaderSize > rec.DirSize)
-        return false;
+        return {};
     const char* record = rec.DirImage.get() + recordOffset;
     const size_t length =
         std::min<size_t>(GetU16(record + 28), static_cast<size_t>(rec.DirSize - recordOffset) - CentralHeaderSize);
-    return std::memchr(record + CentralHeaderSize, '\0', length) != nullptr;
+    return {record + CentralHeaderSize, length};
+}
+
+// A NUL among the stored name's bytes: the listing cuts the name there, so only the record shows it.
+bool StoredNameHasNul(const TZipScanRec& rec, int32_t recordOffset)
+{
+    return StoredName(rec, recordOffset).find('\0') != std::string_view::npos;
 }
 
 bool LocalHeaderAt(std::string_view zipName, int64_t offset)
@@ -77,16 +83,6 @@ int64_t HeaderOffsetOf(std::string_view zipName, const TZipScanRec& rec, int32_t
     if (dataStart <= 0 || LocalHeaderAt(zipName, stored))
         return stored;
     return stored + dataStart;
-}
-
-// No component between the target folder and the output's own name may be a symbolic link: the output would
-// land wherever it points.
-bool PassesThroughLink(const std::string& target, const std::string& relative)
-{
-    for (size_t at = relative.find_first_of("\\/"); at != std::string::npos; at = relative.find_first_of("\\/", at + 1))
-        if (plat::IsSymbolicLink(target + relative.substr(0, at)))
-            return true;
-    return false;
 }
 
 bool EndsWithSeparator(std::string_view name)
@@ -129,7 +125,7 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
                       const TReportHandler& handler, const TOverwriteQuery& query)
 {
     UnzipUnitState& st = UnzipState();
-    // 1.
+    // Both names are needed.
     if (zipName.empty() || targetFolder.empty())
         return uzrMissingArg;
     // The folder keeps its own separators: an absolute path of ours begins with "/", which as "\\" would name
@@ -138,12 +134,12 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
     if (!EndsWithSeparator(target))
         target += '\\';
 
-    // 2.
+    // Only an archive, or a stub followed by one; dataStart tells where its zip data begins.
     int32_t dataStart = 0;
     if (!ProbeZipFile(zipName, &dataStart))
         return uzrNotZip;
 
-    // 3.
+    // The listing; without one the run ends before its first report.
     // The run fills its own report and hands it out through CurrentReport, so a nested run changes nothing here.
     st.CurrentReport = TEntryReport{};
     TEntryReport report;
@@ -152,7 +148,7 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
         return uzrBadDirectory;
     const RunEnd runEnd(rec);
 
-    // 4. The run's handler reports the driver's steps; the installed one carries the decoders' progress.
+    // The run's handler reports the driver's steps; the installed one carries the decoders' progress.
     const TReportHandler runHandler = handler ? handler : TReportHandler(NoReport);
     const auto send = [&](int64_t code) {
         st.CurrentReport = report;
@@ -171,20 +167,20 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
     st.ReportHandler = runHandler;
     st.OverwriteQuery = query;
 
-    // 5.
+    // The matching entries, in directory order.
     const bool flat = st.FlatExtraction;
     int extracted = 0;
     int64_t totalUncompressed = 0, totalCompressed = 0;
     int32_t recordOffset = 0;
     for (int scan = uzrOk; scan == uzrOk; recordOffset = rec.NextOffset, scan = ZipScanNext(rec)) {
-        // 5.1, 5.2
+        // Entries the spec does not name are passed over; the others count in the run's totals.
         if (!NameMatchesSpec(spec, rec.EntryName))
             continue;
         totalUncompressed += Unsigned(rec.UncompressedSize);
         totalCompressed += Unsigned(rec.CompressedSize);
         const int64_t headerOffset = HeaderOffsetOf(zipName, rec, dataStart);
 
-        // 5.3, 5.4
+        // The output path, in flat mode without the stored folders, and the entry's start report.
         const std::string relative = flat ? ZipNamePart(rec.EntryName) : std::string(rec.EntryName);
         const std::string output = target + relative;
         const bool isDirectory = EndsWithSeparator(output);
@@ -202,10 +198,11 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
         if (!quiet)
             send(urEntryStart);
 
-        // 5.5, 5.6
+        // A name that would leave the target, or pass through a link in it, is a write failure; an existing file
+        // the query keeps counts as done.
         int result;
         if (!EntryNameStaysInside(relative) || StoredNameHasNul(rec, recordOffset) ||
-            PassesThroughLink(target, relative)) {
+            plat::PassesThroughLink(target, relative)) {
             result = uzrWriteFailed;
         } else if (query && !isDirectory && plat::PathPresent(output) && !plat::IsFolder(output) && !query(report)) {
             report.Status = urProgress;
@@ -216,14 +213,14 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
             // A nested run may have replaced the installed handler; this run's progress goes to its own.
             st.ReportHandler = runHandler;
             st.CurrentReport = report;
-            const CentralSizes central{static_cast<uint32_t>(rec.CompressedSize),
-                                       static_cast<uint32_t>(rec.UncompressedSize)};
+            const CentralFacts central{static_cast<uint32_t>(rec.CompressedSize),
+                                       static_cast<uint32_t>(rec.UncompressedSize), StoredName(rec, recordOffset)};
             result = ExtractEntryAt(zipName, output, headerOffset, {}, AbortKeyCode, &central);
             if (result == uzrOk && !isDirectory)
                 ApplyFileAttr(output, rec.Attributes);
         }
 
-        // 5.7, 5.8
+        // Extracted or kept counts; a reported failure lets the run go on, a fatal one ends it.
         if (result == uzrOk) {
             ++extracted;
             report.Status = urEntryDone;
@@ -241,7 +238,7 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
         }
     }
 
-    // 6.
+    // The archive's end report, with the totals of the matching entries.
     ZipScanClose(rec);
     report = TEntryReport{};
     StoreReportName(report, zipName);

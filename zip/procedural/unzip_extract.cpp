@@ -10,10 +10,8 @@
 #include "zip/procedural/unzip_decoders.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace zip {
 
@@ -49,54 +47,6 @@ public:
 
 private:
     bool held_ = false;
-};
-
-// The new output, written under a temporary name in the target's folder and moved over the target only when
-// it is complete; removed on every other way out.
-class PendingOutput
-{
-public:
-    explicit PendingOutput(std::string finalName) : finalName_(std::move(finalName)) {}
-    PendingOutput(const PendingOutput&) = delete;
-    PendingOutput& operator=(const PendingOutput&) = delete;
-    ~PendingOutput()
-    {
-        Close();
-        if (!tempName_.empty())
-            plat::RemoveFile(tempName_);
-    }
-
-    bool Create()
-    {
-        static std::atomic<unsigned> counter{0};
-        tempName_ = plat::ExtractFilePath(finalName_) + ".zelmorin-" + plat::IntToStr(::getpid()) + "-" +
-                    plat::IntToStr(counter++) + ".part";
-        handle_ = plat::CreateNewDiskFile(tempName_);
-        if (handle_ < 0)
-            tempName_.clear();
-        return handle_ >= 0;
-    }
-    int Handle() const { return handle_; }
-    void Close()
-    {
-        if (handle_ >= 0)
-            ::close(handle_);
-        handle_ = -1;
-    }
-    // Moves the finished file over the final name (a symbolic link there is replaced, not followed).
-    bool Commit()
-    {
-        Close();
-        if (!plat::ReplaceFile(tempName_, finalName_))
-            return false;
-        tempName_.clear();
-        return true;
-    }
-
-private:
-    std::string finalName_;
-    std::string tempName_;
-    int handle_ = -1;
 };
 
 bool EndsWithSeparator(std::string_view name)
@@ -142,14 +92,14 @@ int RunDecoder(ExtractionState& state, uint16_t method, uint16_t flags)
 } // namespace
 
 int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t headerOffset,
-                   const TNotifyReceiver& notify, int32_t notifyCode, const CentralSizes* central)
+                   const TNotifyReceiver& notify, int32_t notifyCode, const CentralFacts* central)
 {
-    // 1.
+    // One extraction at a time.
     BusyGuard busy;
     if (!busy.Acquire())
         return uzrBusy;
 
-    // 3.
+    // The archive, opened afresh for every entry, and the entry's local header.
     std::unique_ptr<plat::TFileStream> archive;
     try {
         archive = std::make_unique<plat::TFileStream>(std::string(zipName), plat::fmOpenRead | plat::fmShareDenyNone);
@@ -163,8 +113,13 @@ int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t h
     if (archive->Read(raw, LocalHeaderSize) != LocalHeaderSize ||
         !ReadLocalHeader(std::string_view(raw, LocalHeaderSize), header) || header.Signature != LocalHeaderSignature)
         return uzrBadFormat;
+    if (central) {
+        std::string name(header.NameLength, '\0');
+        if (archive->Read(name.data(), header.NameLength) != header.NameLength || name != central->Name)
+            return uzrBadFormat;
+    }
 
-    // 4., 5. With a data descriptor the central record's sizes hold, when the caller has them.
+    // With a data descriptor the central record's sizes hold, when the caller has them.
     const int64_t dataStart = headerOffset + header.DataOffset();
     const bool descriptor = header.HasDataDescriptor();
     int32_t compressedSize = ClampSize(header.CompressedSize);
@@ -174,16 +129,16 @@ int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t h
         uncompressedSize = central ? ClampSize(central->UncompressedSize) : SizeUnknown;
     }
 
-    // 6.
+    // Methods without a decoder and encrypted entries are refused before anything is written.
     if (header.Method > 31 || (SupportedMethodMask & (1u << header.Method)) == 0)
         return uzrBadMethod;
     if (header.Encrypted())
         return uzrEncrypted;
 
-    // 7.-9. A folder entry only makes its folder; a file is written beside its target first.
+    // A folder entry only makes its folder; a file is written beside its target first.
     if (EndsWithSeparator(outName))
         return CreateFolderChain(outName) == 0 ? uzrOk : uzrWriteFailed;
-    PendingOutput output{std::string(outName)};
+    plat::TPendingFile output{std::string(outName)};
     if (!output.Create()) {
         const std::string folder = plat::ExtractFilePath(outName);
         if (folder.empty() || FolderPresent(folder) || CreateFolderChain(folder) != 0 || !output.Create())
@@ -192,7 +147,7 @@ int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t h
     if (archive->Seek(dataStart, plat::soBeginning) != dataStart)
         return uzrReadFailed;
 
-    // 10.
+    // The decoder of the entry's method, after one message pump.
     plat::THandleStream out(output.Handle());
     ExtractionState state(*archive, out, compressedSize, uncompressedSize);
     state.Notify = notify;
@@ -202,7 +157,7 @@ int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t h
     if (result != uzrOk)
         return result;
 
-    // 11. The descriptor stands behind the data: where the central size puts it, or where the decoder stopped.
+    // The descriptor stands behind the data: where the central size puts it, or where the decoder stopped.
     uint32_t expected = header.Crc32;
     if (descriptor) {
         if (state.BitCount % 8 != 0)
@@ -216,7 +171,7 @@ int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t h
         expected = DescriptorCrc(tail, got, compressed, state.TotalWritten);
     }
 
-    // 12.
+    // The file takes its name only when its CRC matched, with the entry's date.
     archive.reset();
     if (CrcFinish(state.Crc) != expected)
         return uzrBadCrc;
@@ -230,19 +185,7 @@ int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t h
 
 int CreateFolderChain(std::string_view path)
 {
-    if (path.empty())
-        return -1;
-    const std::string full = plat::ExpandFileName(path);
-    if (full.empty() || full[0] != '/')
-        return -1;
-    for (size_t at = full.find('/', 1); at != std::string::npos; at = full.find('/', at + 1)) {
-        const std::string prefix = full.substr(0, at);
-        if (!FolderPresent(prefix) && !plat::MakeFolder(prefix))
-            return -1;
-    }
-    if (!FolderPresent(full) && !plat::MakeFolder(full))
-        return -1;
-    return 0;
+    return plat::MakeFolderChain(path) ? 0 : -1;
 }
 
 bool FolderPresent(std::string_view path)

@@ -15,21 +15,24 @@ inline constexpr int32_t AbortKeyCode = 27;
 // How long a busy flag may stand without a message pump before it counts as left behind.
 inline constexpr uint32_t StaleBusyMs = 30000;
 
-// Sizes of an entry as its central record gives them, for an entry whose local header leaves them to a data
-// descriptor behind the data.
-struct CentralSizes
+// What an entry's central record says: the sizes, for an entry whose local header leaves them to a data
+// descriptor behind the data, and the stored name, which the local header must repeat (a header of another
+// entry found at the offset would deliver that entry's bytes under this one's name).
+struct CentralFacts
 {
     uint32_t CompressedSize = 0;
     uint32_t UncompressedSize = 0;
+    std::string_view Name;
 };
 
 // Extracts the entry whose local header stands at headerOffset into outName (a name ending in "\" or "/"
 // creates that folder). The file appears under its name only when it is complete and its CRC matches; until
 // then an existing file of that name stays as it was. notify stands in for the notify window; without it,
-// notifyCode is the virtual key that aborts. central gives the sizes of an entry with a data descriptor;
-// without it such an entry is read until its decoder finds the end. Returns 0 or a negative result code.
+// notifyCode is the virtual key that aborts. central gives the sizes of an entry with a data descriptor
+// (without it such an entry is read until its decoder finds the end) and the name the local header must bear
+// (else uzrBadFormat). Returns 0 or a negative result code.
 int ExtractEntryAt(std::string_view zipName, std::string_view outName, int64_t headerOffset,
-                   const TNotifyReceiver& notify = {}, int32_t notifyCode = 0, const CentralSizes* central = nullptr);
+                   const TNotifyReceiver& notify = {}, int32_t notifyCode = 0, const CentralFacts* central = nullptr);
 
 // Creates every missing folder of path (a full path is made of a relative one first): 0, or -1 when a folder
 // cannot be made. The process's current folder does not change.

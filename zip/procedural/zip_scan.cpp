@@ -80,22 +80,22 @@ int ParseCentralEntry(TZipScanRec& rec)
         return uzrNoMoreEntries;
     const char* r = rec.DirImage.get() + rec.NextOffset;
     const std::string_view rest(r, static_cast<size_t>(rec.DirSize - rec.NextOffset));
-    // 1. The end record's signature closes the directory.
+    // The end record's signature closes the directory.
     if (HasSignatureAt(rest, 0, EndCentralSignature))
         return uzrNoMoreEntries;
-    // 2. A record that is short, runs past the image or lacks its signature ends the listing as well.
+    // A record that is short, runs past the image or lacks its signature ends the listing as well.
     CentralFileHeader header;
     if (!ReadCentralHeader(rest, header) || header.Signature != CentralHeaderSignature ||
         header.TotalLength() > static_cast<int64_t>(rest.size()))
         return uzrNoMoreEntries;
-    // 3. The stored values, signed where the record keeps them signed.
+    // The stored values, signed where the record keeps them signed.
     rec.UncompressedSize = static_cast<int32_t>(header.UncompressedSize);
     rec.CompressedSize = static_cast<int32_t>(header.CompressedSize);
     rec.DosDateTime = header.DosDateTime;
     rec.LocalHeaderOffset = static_cast<int32_t>(header.LocalHeaderOffset);
     rec.Method = header.Method;
     rec.Attributes = header.HostSystem() == HostMsDos ? static_cast<uint8_t>(header.ExternalAttributes & 0xFF) : 0;
-    // 4. At most 259 bytes of the name, ending early at a NUL inside it.
+    // At most 259 bytes of the name, ending early at a NUL inside it.
     const char* name = r + CentralHeaderSize;
     const size_t length = std::min<size_t>(header.NameLength, MaxZipName);
     const char* nul = static_cast<const char*>(std::memchr(name, '\0', length));
@@ -103,7 +103,6 @@ int ParseCentralEntry(TZipScanRec& rec)
     std::memcpy(rec.EntryName, name, copied);
     rec.EntryName[copied] = '\0';
     SlashesToBackslashes(rec.EntryName);
-    // 5.
     rec.NextOffset += static_cast<int32_t>(header.TotalLength());
     return uzrOk;
 }
@@ -112,7 +111,7 @@ int ParseCentralEntry(TZipScanRec& rec)
 
 int ZipScanFirst(std::string_view zipName, TZipScanRec& rec)
 {
-    // 1. A listing still open in rec is closed first, not leaked.
+    // A listing still open in rec is closed first, not leaked.
     ZipScanClose(rec);
     std::unique_ptr<plat::TFileStream> file = OpenForReading(zipName);
     if (!file)
@@ -124,22 +123,22 @@ int ZipScanFirst(std::string_view zipName, TZipScanRec& rec)
     if (size == 0)
         return uzrFileFailed;
 
-    // 2., 3. The end record, from the end of the file towards its start.
+    // The end record, from the end of the file towards its start.
     const EndRecordPlace end = FindEndRecord(*file, size);
     if (end.offset < 0)
         return uzrFileFailed;
 
-    // 4.
+    // Offsets into the directory image count from its start.
     const int64_t endOffset = end.offset;
     const int64_t dirOffset = end.dirOffset;
     rec.NextOffset = 0;
 
-    // 5. No central record fits in front of the end record; nor does a directory said to start before the
+    // No central record fits in front of the end record; nor does a directory said to start before the
     // archive or behind its own end record.
     if (endOffset < CentralHeaderSize || dirOffset < 0 || dirOffset > endOffset)
         return uzrBadDirectory;
 
-    // 6. The directory and the end record's signature, read whole; a short read is a failed read.
+    // The directory and the end record's signature, read whole; a short read is a failed read.
     const int64_t length = std::min(endOffset - dirOffset + 4, MaxDirImage);
     std::unique_ptr<char[]> image(new (std::nothrow) char[static_cast<size_t>(length) + 1]);
     if (!image || !ReadAt(*file, dirOffset, image.get(), length))
@@ -149,7 +148,7 @@ int ZipScanFirst(std::string_view zipName, TZipScanRec& rec)
     rec.DirSize = static_cast<int32_t>(length);
     rec.ArchiveFile = std::move(file);
 
-    // 7.
+    // The first entry, read at once: a directory without one closes the listing.
     const int result = ParseCentralEntry(rec);
     if (result != uzrOk)
         ZipScanClose(rec);
@@ -176,11 +175,10 @@ void ZipScanClose(TZipScanRec& rec)
 
 bool ProbeZipFile(std::string_view zipName, int32_t* offset)
 {
-    // 1.
     if (offset)
         *offset = -1;
     try {
-        // 2. Names longer than the reader's buffers are treated as missing files. "/" stays as it is: the file
+        // Names longer than the reader's buffers are treated as missing files. "/" stays as it is: the file
         // layer takes both separators, and "\" in front would make an absolute path look like a drive root.
         const std::string_view upToNul = zipName.substr(0, zipName.find('\0'));
         if (upToNul.size() > static_cast<size_t>(MaxZipName))
@@ -188,10 +186,10 @@ bool ProbeZipFile(std::string_view zipName, int32_t* offset)
         std::string name(upToNul);
         if (!name.empty() && (name.back() == '\\' || name.back() == '/'))
             name.pop_back();
-        // 3.
+        // A folder is no archive.
         if (plat::DirectoryExists(name))
             return false;
-        // 4.
+        // An ordinary archive begins with a local header.
         char head[4];
         int64_t got = 0;
         {
@@ -200,13 +198,12 @@ bool ProbeZipFile(std::string_view zipName, int32_t* offset)
                 return false;
             got = file->Read(head, 4);
         }
-        // 5.
         if (got == 4 && GetU32(head) == LocalHeaderSignature) {
             if (offset)
                 *offset = 0;
             return true;
         }
-        // 6.
+        // Else the zip data may begin behind a stub, as in a self-extractor.
         const int32_t start = LocateZipStart(upToNul);
         if (offset)
             *offset = start;
@@ -221,7 +218,6 @@ bool ProbeZipFile(std::string_view zipName, int32_t* offset)
 
 int32_t LocateZipStart(std::string_view zipName)
 {
-    // 1.
     if (zipName.empty())
         return -1;
     std::unique_ptr<plat::TFileStream> file = OpenForReading(zipName);
@@ -233,14 +229,14 @@ int32_t LocateZipStart(std::string_view zipName)
         RaiseInOutError();
     if (size < 5)
         return -1;
-    // 2.
+    // Only the first three quarters of at most 256 KB are searched.
     const int64_t window = std::min(size, ProbeWindow);
     const int64_t wanted = window - window / 4;
     std::string buffer(static_cast<size_t>(wanted), '\0');
     errno = 0;
     if (file->Read(buffer.data(), wanted) != wanted)
         RaiseInOutError();
-    // 3. The first signature that starts no later than five bytes before the end of what was read.
+    // The first signature that starts no later than five bytes before the end of what was read.
     const size_t at = buffer.find(std::string_view("PK\x03\x04", 4));
     if (at == std::string::npos || at > static_cast<size_t>(wanted - 5))
         return -1;
