@@ -56,6 +56,8 @@ private:
     void SkipStyleBlanks();
     void SkipWhile(std::string_view set);
     void SkipUntil(std::string_view set);
+    bool EndTagAt(char c);
+    bool AtSheetEnd() { return ch_ == StyleEndChar || EndTagAt(ch_); }
     bool CommentOpenerFollows();
     void SkipAtRule();
     void ReadSelectorList();
@@ -86,21 +88,21 @@ void SheetReader::NextStyleChar()
 {
     char c = ReadStyleChar();
     while (c == '/') {
-        // 1.
         const char next = ReadStyleChar();
         if (next != '*') {
             pushback_ = next;
             break;
         }
-        // 2. The comment's closing characters are taken too; another comment may follow at once.
+        // A comment runs to its "*/", which is taken too; another comment may follow at once. The end of the sheet
+        // ends it as well and stays the current character.
         char previous = 0;
-        for (;;) {
-            const char d = ReadStyleChar();
-            if (d == '<' || d == StyleEndChar || (previous == '*' && d == '/'))
+        for (c = ReadStyleChar(); c != StyleEndChar && !EndTagAt(c); c = ReadStyleChar()) {
+            if (previous == '*' && c == '/') {
+                c = ReadStyleChar();
                 break;
-            previous = d;
+            }
+            previous = c;
         }
-        c = ReadStyleChar();
     }
     ch_ = c;
 }
@@ -119,8 +121,14 @@ void SheetReader::SkipWhile(std::string_view set)
 
 void SheetReader::SkipUntil(std::string_view set)
 {
-    while (ch_ != StyleEndChar && set.find(ch_) == std::string_view::npos)
+    while (!AtSheetEnd() && set.find(ch_) == std::string_view::npos)
         NextStyleChar();
+}
+
+// Whether c, the character the source gave last, opens the end tag that ends a STYLE element's sheet.
+bool SheetReader::EndTagAt(char c)
+{
+    return c == '<' && source_.InStyleElement() && source_.PeekChar(1) == '/';
 }
 
 // Whether the "<" in ch_ opens an HTML comment. Only looks: an end tag that follows stays with the caller.
@@ -134,8 +142,8 @@ void SheetReader::Parse(char& ch)
     // 1.
     pushback_ = ch == '\r' ? ' ' : ch;
     ch_ = ' ';
-    // 2. The HTML comment opener that pages put around a sheet. A "<" that opens no comment ends the sheet (an
-    // empty STYLE element's end tag).
+    // 2. The HTML comment opener that pages put around a sheet. A "<" that opens no comment stays: in a STYLE
+    // element it may be the end tag of an empty one.
     for (;;) {
         if (ch_ == ' ' || ch_ == '!' || ch_ == '-' || ch_ == '>')
             NextStyleChar();
@@ -154,17 +162,17 @@ void SheetReader::Parse(char& ch)
             ReadDeclarationBlock();
         }
         SkipWhile(" ->"); // the HTML comment closer
-    } while (ch_ != StyleEndChar && ch_ != '<');
+    } while (!AtSheetEnd());
     // 4.
     ch = UpperChar(ch_);
 }
 
 void SheetReader::SkipAtRule()
 {
-    SkipUntil(";<{");
+    SkipUntil(";{");
     if (ch_ == '{') {
         // A block nested in the braces is not balanced: its first "}" ends the at-rule.
-        SkipUntil("<}");
+        SkipUntil("}");
         if (ch_ == '}')
             NextStyleChar();
     } else if (ch_ == ';')
@@ -188,7 +196,7 @@ void SheetReader::ReadSelectorList()
         selectors_.push_back(std::move(key));
     } while (ch_ == ',');
     // 2. Any other selector character (">", "+", "*", "[") ends the selector there.
-    SkipUntil("<{");
+    SkipUntil("{");
 }
 
 void SheetReader::ReadDeclarationBlock()
@@ -211,7 +219,7 @@ void SheetReader::ReadDeclarationBlock()
         if (ch_ == ':') {
             NextStyleChar();
             std::string value;
-            while (ch_ != StyleEndChar && ch_ != ';' && ch_ != '<' && ch_ != '}') {
+            while (!AtSheetEnd() && ch_ != ';' && ch_ != '}') {
                 value += ch_;
                 NextStyleChar();
             }
@@ -231,9 +239,9 @@ void SheetReader::ReadDeclarationBlock()
         SkipStyleBlanks();
         if (ch_ == ';')
             NextStyleChar();
-        while (ch_ != StyleEndChar && ch_ != '-' && ch_ != '<' && ch_ != '}' && !IsDigit(ch_) && !IsLetter(ch_))
+        while (!AtSheetEnd() && ch_ != '-' && ch_ != '}' && !IsDigit(ch_) && !IsLetter(ch_))
             NextStyleChar();
-    } while (ch_ != StyleEndChar && ch_ != '<' && ch_ != '}');
+    } while (!AtSheetEnd() && ch_ != '}');
     // 2.
     if (ch_ == '}')
         NextStyleChar();
