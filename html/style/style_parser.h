@@ -52,8 +52,8 @@ private:
 
 // Reads one sheet into styles. ch is the caller's current character, read again as the sheet's first; on return
 // it holds, in upper case, the character that ended the sheet (the "<" of a STYLE element's end tag, or
-// StyleEndChar), which the source has given and nothing after it. base is the sheet's URL (it holds "://") or folder (ending in a path delimiter), against
-// which url() values are resolved; empty keeps them as written.
+// StyleEndChar), which the source has given and nothing after it. base is the sheet's URL (it holds "://") or folder
+// (ending in a path delimiter), against which url() values are resolved; empty keeps them as written.
 void ParseStyleSheet(TStyleList& styles, char& ch, TStyleCharSource& source, std::string_view base);
 
 // The declarations of a STYLE attribute, into props; url() values stay as written.

@@ -224,7 +224,9 @@ TEST(GifReader, StillAnimatedAndTransparentPictures)
 
 TEST(ImageDecoders, PicturesBeyondTheSizeBudgetAreRefusedUnread)
 {
-    const auto bmp = [](int w, int h) { return DecodeBmp(testing_support::Bmp24(w, h, std::vector<Rgb>(w * h))) != nullptr; };
+    const auto bmp = [](int w, int h) {
+        return DecodeBmp(testing_support::Bmp24(w, h, std::vector<Rgb>(w * h))) != nullptr;
+    };
     const auto png = [](int w, int h) {
         return DecodePng(testing_support::PngRgb(w, h, std::vector<Rgb>(w * h))) != nullptr;
     };
@@ -245,9 +247,10 @@ TEST(ImageDecoders, PicturesBeyondTheSizeBudgetAreRefusedUnread)
         return TGifImage::FromData(file) != nullptr;
     };
     // Found by fuzzing: a 64-byte GIF whose reading took half a minute and gigabytes.
-    const std::string fuzzed = QByteArray::fromBase64("R0lGOMee/fgIAwAAACw+AgCBRlRF/wADACwAADlhQgAIAwAAACw+AgCBRlRF/wADYAos"
-                                                      "AAA5YULoBgAAAAAAAA==")
-                                   .toStdString();
+    const std::string fuzzed =
+        QByteArray::fromBase64("R0lGOMee/fgIAwAAACw+AgCBRlRF/wADACwAADlhQgAIAwAAACw+AgCBRlRF/wADYAos"
+                               "AAA5YULoBgAAAAAAAA==")
+            .toStdString();
     struct Case
     {
         const char* what;
