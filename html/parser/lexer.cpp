@@ -577,9 +577,15 @@ bool THtmlLexer::CharsetFromName(std::string_view name, std::uint8_t& charset)
         return false;
     if (charset == EucJpMarker) {
         if (!JapaneseConverted) {
-            // Same length, so the read and end positions stand as they are.
+            // Same length, so the read and end positions stand as they are. The current character was read
+            // before: when its byte changed, it is read again from the converted text.
+            const bool fromText = SourceKind != skInclude && pos_ > 0 && CurrentChar == text_[pos_ - 1];
             EucToShiftJisInPlace(text_);
             JapaneseConverted = true;
+            if (fromText && CurrentChar != text_[pos_ - 1]) {
+                CurrentChar = text_[pos_ - 1];
+                UpperChar = Upper(CurrentChar);
+            }
         }
         charset = 128;
     }
