@@ -145,18 +145,18 @@ std::string TStyleList::NextSequence()
 
 void TStyleList::SetRuleValue(std::string_view key, std::string_view propName, std::string_view value)
 {
-    // 1.
+    // Names that are no property are dropped.
     uint8_t index;
     if (!LookupPropertyIndex(propName, index))
         return;
-    // 2.
+    // The rule of the first equal key, or a new one.
     TProperties* rule = RuleOf(key);
     std::unique_ptr<TProperties> created;
     if (!rule) {
         created = std::make_unique<TProperties>();
         rule = created.get();
     }
-    // 3. A link colour is also the colour of the link's later states, unless a sheet gives those.
+    // A link colour is also the colour of the link's later states, unless a sheet gives those.
     TColor color;
     if (index == piColor) {
         if (ParseColor(value, false, color)) {
@@ -169,13 +169,13 @@ void TStyleList::SetRuleValue(std::string_view key, std::string_view propName, s
         }
     } else
         rule->StoreDeclaration(index, value, true);
-    // 4.
+    // A new rule joins the list only now, once it holds the declaration.
     if (created)
         AddObject(key, std::move(created));
-    // 5.
+    // A hover rule switches the document's hover fonts on.
     if (Document && key.find(":hover") != std::string_view::npos)
         Document->LinksActive = true;
-    // 6. Rules for "a" are link rules too.
+    // Rules for "a" are link rules too.
     if (key == "a")
         SetRuleValue("::link", propName, value);
 }

@@ -139,10 +139,10 @@ bool SheetReader::CommentOpenerFollows()
 
 void SheetReader::Parse(char& ch)
 {
-    // 1.
+    // The caller's character is read again first.
     pushback_ = ch == '\r' ? ' ' : ch;
     ch_ = ' ';
-    // 2. The HTML comment opener that pages put around a sheet. A "<" that opens no comment stays: in a STYLE
+    // The HTML comment opener that pages put around a sheet. A "<" that opens no comment stays: in a STYLE
     // element it may be the end tag of an empty one.
     for (;;) {
         if (ch_ == ' ' || ch_ == '!' || ch_ == '-' || ch_ == '>')
@@ -152,7 +152,7 @@ void SheetReader::Parse(char& ch)
         else
             break;
     }
-    // 3.
+    // Rules and at-rules up to the end of the sheet.
     do {
         if (ch_ == '@')
             SkipAtRule();
@@ -163,7 +163,6 @@ void SheetReader::Parse(char& ch)
         }
         SkipWhile(" ->"); // the HTML comment closer
     } while (!AtSheetEnd());
-    // 4.
     ch = UpperChar(ch_);
 }
 
@@ -181,7 +180,7 @@ void SheetReader::SkipAtRule()
 
 void SheetReader::ReadSelectorList()
 {
-    // 1.
+    // The selectors of the list, each turned into its key.
     do {
         if (ch_ == ',')
             NextStyleChar();
@@ -195,7 +194,7 @@ void SheetReader::ReadSelectorList()
         MakeSelectorKey(styles_, TrimBlanks(plat::LowerCase(selector)), key);
         selectors_.push_back(std::move(key));
     } while (ch_ == ',');
-    // 2. Any other selector character (">", "+", "*", "[") ends the selector there.
+    // Any other selector character (">", "+", "*", "[") ends the selector there.
     SkipUntil("{");
 }
 
@@ -203,10 +202,9 @@ void SheetReader::ReadDeclarationBlock()
 {
     if (ch_ != '{')
         return;
-    // 1.
     NextStyleChar();
     do {
-        // 1.1
+        // The property name.
         SkipStyleBlanks();
         std::string name;
         while (IsPropertyNameChar(ch_)) {
@@ -215,7 +213,7 @@ void SheetReader::ReadDeclarationBlock()
         }
         name = TrimBlanks(plat::LowerCase(name));
         SkipStyleBlanks();
-        // 1.2
+        // The value, after a colon.
         if (ch_ == ':') {
             NextStyleChar();
             std::string value;
@@ -225,7 +223,7 @@ void SheetReader::ReadDeclarationBlock()
             }
             const std::string v1 = TrimBlanks(plat::LowerCase(value));
             std::string v2 = UnquoteValue(v1);
-            // 1.3
+            // Shorthands expand into their longhand properties.
             const int shorthand = ShorthandIndex(name);
             if (shorthand >= 0)
                 ExpandShorthand(shorthand, v1, v2, base_, store_);
@@ -235,14 +233,13 @@ void SheetReader::ReadDeclarationBlock()
                 AddStyleProperty(name, v2);
             }
         }
-        // 1.4
+        // On to the next declaration.
         SkipStyleBlanks();
         if (ch_ == ';')
             NextStyleChar();
         while (!AtSheetEnd() && ch_ != '-' && ch_ != '}' && !IsDigit(ch_) && !IsLetter(ch_))
             NextStyleChar();
     } while (!AtSheetEnd() && ch_ != '}');
-    // 2.
     if (ch_ == '}')
         NextStyleChar();
 }
@@ -316,12 +313,11 @@ void ParseStyleSheet(TStyleList& styles, char& ch, TStyleCharSource& source, std
 
 void ParseInlineStyle(std::string_view text, TProperties& props)
 {
-    // 1. No base: url() values stay as written.
+    // No base: url() values stay as written.
     InlineReader in(text);
     const TStoreProperty storeInlineProperty = [&props](std::string_view name, std::string_view value) {
         props.SetByName(name, value);
     };
-    // 2.
     do {
         in.SkipBlanks();
         std::string name;
@@ -356,12 +352,12 @@ void ParseInlineStyle(std::string_view text, TProperties& props)
 
 void MakeSelectorKey(TStyleList& styles, std::string_view selector, std::string& key)
 {
-    // 1.
+    // A selector of one word is its own key.
     if (selector.find(' ') == std::string_view::npos) {
         key = selector;
         return;
     }
-    // 2. The words before the last, left to right; each time the rest is trimmed.
+    // The words before the last, left to right; each time the rest is trimmed.
     std::vector<std::string_view> ancestors;
     std::string_view rest = selector;
     for (size_t blank = rest.find(' '); blank != std::string_view::npos; blank = rest.find(' ')) {
