@@ -1,6 +1,6 @@
 // The style-sheet reader on arbitrary bytes, as a STYLE element, as a linked sheet with a folder or URL base and
-// as a STYLE attribute: nothing may crash or hang, and the reader must stop at the "<" or the end that ended the
-// sheet without taking anything after it.
+// as a STYLE attribute: nothing may crash or hang, and the reader must stop at the "<" of a STYLE element's end
+// tag or at the end, without taking anything after it.
 #include "html/style/style_list.h"
 #include "html/style/style_parser.h"
 #include "html/style/style_props.h"
@@ -37,10 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string_view bases[] = {"", "c:\\site\\", "http://host/css/"};
 
     html::TStyleList styles;
-    CountingSource source(input);
-    char ch = mode & 1 ? '>' : ' ';
+    const bool styleElement = mode & 1;
+    CountingSource source(input, styleElement);
+    char ch = styleElement ? '>' : ' ';
     html::ParseStyleSheet(styles, ch, source, bases[(mode >> 1) % 3]);
-    if (ch != '<' && ch != html::StyleEndChar)
+    const bool atEndTag = styleElement && ch == '<' && source.PeekChar(1) == '/';
+    if (!atEndTag && ch != html::StyleEndChar)
         std::abort();
     // The sheet ends on the last character it took.
     if (source.last != ch)

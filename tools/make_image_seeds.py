@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the image-loading fuzz target: small PNG, BMP and GIF files, each behind one byte that
 chooses the transparency kind asked for. Byte-identical on every run."""
+import base64
 import os
 import struct
 import sys
@@ -59,9 +60,14 @@ def main():
         "png_palette_trns": b"\0" + png(3, 1, 3, [b"\0\1\2"], palette + png_chunk(b"tRNS", b"\xff\0")),
         "bmp24_corner": b"\1" + bmp24(4, 2, quad),
         "gif89": b"\0" + gif(2, 2, [0, 1, 2, 3], 3),
+        # Found by fuzzing: its logical screen and frames declare tens of thousands of pixels a side, which once
+        # cost half a minute and gigabytes; now refused before decoding.
+        "gif_oversized": base64.b64decode("AEdJRjjHnv34CAMAAAAsPgIAgUZURf8AAwAsAAA5YUIACAMAAAAsPgIAgUZURf8AA2AKLAAAOWFC"
+                                          "6AYAAAAAAAA="),
     }
-    seeds["README"] = (b"Small PNG, BMP and GIF files, each behind the byte that picks the transparency asked for; "
-                       b"written by tools/make_image_seeds.py.\n")
+    seeds["README"] = (b"Small PNG, BMP and GIF files, each behind the byte that picks the transparency asked for, and "
+                       b"one GIF found by fuzzing that declares an oversized picture; written by "
+                       b"tools/make_image_seeds.py.\n")
     for name, data in seeds.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)

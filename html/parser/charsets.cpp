@@ -29,24 +29,51 @@ bool LookUpCharsetName(std::string_view name, std::uint8_t& charset)
     return false;
 }
 
+namespace {
+
+// The full-width JIS X 0208 forms of the half-width katakana $A1 to $DF, in order; the voicing marks become their
+// spacing forms.
+constexpr std::array<std::uint16_t, 63> FullWidthKatakana = {
+    0x2123, 0x2156, 0x2157, 0x2122, 0x2126, 0x2572, 0x2521, 0x2523, 0x2525, 0x2527, 0x2529, 0x2563, 0x2565,
+    0x2567, 0x2543, 0x213C, 0x2522, 0x2524, 0x2526, 0x2528, 0x252A, 0x252B, 0x252D, 0x252F, 0x2531, 0x2533,
+    0x2535, 0x2537, 0x2539, 0x253B, 0x253D, 0x253F, 0x2541, 0x2544, 0x2546, 0x2548, 0x254A, 0x254B, 0x254C,
+    0x254D, 0x254E, 0x254F, 0x2552, 0x2555, 0x2558, 0x255B, 0x255E, 0x255F, 0x2560, 0x2561, 0x2562, 0x2564,
+    0x2566, 0x2568, 0x2569, 0x256A, 0x256B, 0x256C, 0x256D, 0x256F, 0x2573, 0x212B, 0x212C,
+};
+
+constexpr std::uint8_t SingleShift2 = 0x8E; // EUC-JP: a half-width katakana byte follows
+
+} // namespace
+
 void EucToShiftJisInPlace(std::string& text)
 {
     enum { Single, AfterFirst, AfterSecond } state = Single;
     std::uint8_t first = 0;
-    for (char& ch : text) {
-        const auto b = static_cast<std::uint8_t>(ch);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<std::uint8_t>(text[i + 1]) : 0;
+        if (b == SingleShift2 && next >= 0xA1 && next <= 0xDF) {
+            // Shift-JIS has the half-width form in one byte; its full-width form keeps the two bytes and so the
+            // length.
+            const std::uint16_t jis = FullWidthKatakana[next - 0xA1];
+            const auto j1 = static_cast<std::uint8_t>(jis >> 8), j2 = static_cast<std::uint8_t>(jis & 0xFF);
+            text[i] = static_cast<char>(ShiftJisFirstByte(j1));
+            text[++i] = static_cast<char>(ShiftJisSecondByte(j1, j2));
+            state = Single;
+            continue;
+        }
         if (b <= 0xA0) {
             state = Single;
             continue;
         }
         const auto j = static_cast<std::uint8_t>(b & 0x7F);
         if (state == AfterFirst) {
-            ch = static_cast<char>(ShiftJisSecondByte(first, j));
+            text[i] = static_cast<char>(ShiftJisSecondByte(first, j));
             state = AfterSecond;
         } else {
             // The first byte depends on j1 alone, so it can be written before its partner is seen.
             first = j;
-            ch = static_cast<char>(ShiftJisFirstByte(j));
+            text[i] = static_cast<char>(ShiftJisFirstByte(j));
             state = AfterFirst;
         }
     }

@@ -36,8 +36,9 @@ constexpr std::uint8_t ShiftJisSecondByte(std::uint8_t j1, std::uint8_t j2)
     return static_cast<std::uint8_t>(j2 + 0x7E);
 }
 
-// EUC-JP to Shift-JIS in place: every pair of bytes above $A0 becomes a Shift-JIS pair, the rest stays, so the
-// length and every offset are kept (text already read keeps its place).
+// EUC-JP to Shift-JIS in place: every pair of bytes above $A0 becomes a Shift-JIS pair, a half-width katakana
+// ($8E and its byte) the pair of its full-width form, the rest stays, so the length and every offset are kept
+// (text already read keeps its place).
 void EucToShiftJisInPlace(std::string& text);
 std::string EucToShiftJis(std::string_view text);
 

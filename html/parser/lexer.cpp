@@ -336,10 +336,10 @@ bool THtmlLexer::ReadTag()
 {
     if (UpperChar != '<')
         return false;
-    // 1.
+    // The tag's position is that of its "<".
     TagIndex = CharIndex;
     NextChar();
-    // 2.
+    // An end tag; a "<" before anything but "/" or a letter is text.
     const bool endTag = CurrentChar == '/';
     if (endTag) {
         NextChar();
@@ -348,7 +348,7 @@ bool THtmlLexer::ReadTag()
         Token->Append('<', TagIndex);
         return true;
     }
-    // 3.
+    // The name in upper case, cut at MaxTagName letters.
     std::string name;
     while (IsLetter(UpperChar)) {
         if (name.size() < MaxTagName)
@@ -356,18 +356,17 @@ bool THtmlLexer::ReadTag()
         NextChar();
     }
     CurrentSymbol = TagSymbolOfName(name, endTag);
-    // 4.
+    // A heading's level follows its name at once (H3).
     SkipBlanks();
     HeadingLevel = 0;
     if ((CurrentSymbol == HeadingSy || CurrentSymbol == HeadingEndSy) && UpperChar >= '1' && UpperChar <= '6') {
         HeadingLevel = UpperChar - '0';
         NextChar();
     }
-    // 5.
     Attributes->FreeItems();
     while (ReadAttribute()) {
     }
-    // 6. The style-sheet reader starts at the ">" of a STYLE start tag.
+    // The rest of the tag is passed over. The style-sheet reader starts at the ">" of a STYLE start tag.
     while (CurrentChar != '>' && CurrentChar != EofChar)
         NextChar();
     if (CurrentChar == '>' && CurrentSymbol != StyleSy)
@@ -465,7 +464,7 @@ bool THtmlLexer::DecodeEntity(int codePage, std::string& out, Advance how)
     };
     take(); // "&"
     const plat::TCodePage& page = plat::GetCodePage(codePage);
-    // 1. Numeric references.
+    // Numeric references.
     if (CurrentChar == '#') {
         take();
         const bool hex = UpperChar == 'X';
@@ -490,11 +489,10 @@ bool THtmlLexer::DecodeEntity(int codePage, std::string& out, Advance how)
             return false;
         if (CurrentChar == ';')
             take();
-        // 2.
         NumericReference(code, page, out);
         return true;
     }
-    // 3. Named references.
+    // Named references.
     std::string name;
     while (IsLetter(CurrentChar) || IsDigit(CurrentChar)) {
         if (static_cast<int>(name.size()) == MaxReferenceName)
@@ -577,9 +575,15 @@ bool THtmlLexer::CharsetFromName(std::string_view name, std::uint8_t& charset)
         return false;
     if (charset == EucJpMarker) {
         if (!JapaneseConverted) {
-            // Same length, so the read and end positions stand as they are.
+            // Same length, so the read and end positions stand as they are. The current character was read
+            // before: when its byte changed, it is read again from the converted text.
+            const bool fromText = SourceKind != skInclude && pos_ > 0 && CurrentChar == text_[pos_ - 1];
             EucToShiftJisInPlace(text_);
             JapaneseConverted = true;
+            if (fromText && CurrentChar != text_[pos_ - 1]) {
+                CurrentChar = text_[pos_ - 1];
+                UpperChar = Upper(CurrentChar);
+            }
         }
         charset = 128;
     }

@@ -165,14 +165,14 @@ void TProperties::Cascade(TStyleList& styles, TPropStack& stack, int levelIndex,
                           std::string_view clsText, std::string_view idText, std::string_view pseudoText,
                           std::string_view title, std::shared_ptr<const TProperties> inlineStyle)
 {
-    // The texts may be this level's own fields, which step 7 rewrites.
+    // The texts may be this level's own fields, which are rewritten below: work on copies.
     const std::string tag(tagText), cls(clsText), id(idText), pseudo(pseudoText);
-    // 1.
+    // Relative font sizes are taken against the inherited size.
     const StyleValue& inherited = Values[piFontSize];
     const double parentPoints = inherited.IsReal() && inherited.Real() > 0 ? inherited.Real() : BaseFontPoints;
-    // 2. The temporary link-state levels skip what the link level below them merged already.
+    // The temporary link-state levels skip what the link level below them merged already.
     const bool plain = pseudo != "hover" && pseudo != "visited";
-    // 3. Later merges win.
+    // Rules by selector, from the least to the most specific; later merges win.
     const bool hasClass = !cls.empty(), hasPseudo = !pseudo.empty(), hasId = !id.empty();
     if (tag == "a" && hasPseudo)
         MergeKey(styles, "::" + pseudo);
@@ -206,7 +206,7 @@ void TProperties::Cascade(TStyleList& styles, TPropStack& stack, int levelIndex,
             MergeKey(styles, tag + "." + cls + "#" + id + ":" + pseudo);
         }
     }
-    // 4. Contextual rules, matched against this level's own ancestors.
+    // Contextual rules, matched against this level's own ancestors.
     for (const std::string& prefix : {tag, "." + cls, ":" + pseudo}) {
         int i;
         styles.Find(prefix, i);
@@ -214,13 +214,13 @@ void TProperties::Cascade(TStyleList& styles, TPropStack& stack, int levelIndex,
                MatchContextRule(styles, i, stack, levelIndex, tag, cls, id, pseudo))
             ++i;
     }
-    // 5.
+    // The STYLE attribute wins over every rule.
     if (inlineStyle)
         MergeRule(*inlineStyle);
-    // 6.
+    // A relative font size becomes points once all rules are in.
     if (Values[piFontSize].IsText())
         Values[piFontSize] = FontSizeToPoints(Values[piFontSize].Text(), parentPoints);
-    // 7.
+    // The element's own names, which the contextual rules of its descendants match, and a title of its own.
     ElementTag = tag;
     ElementClass = cls;
     ElementId = id;
@@ -228,7 +228,7 @@ void TProperties::Cascade(TStyleList& styles, TPropStack& stack, int levelIndex,
     InlineStyle = std::move(inlineStyle);
     if (!title.empty())
         ElementTitle = title;
-    // 8.
+    // A link builds its four state fonts.
     if (pseudo == "link") {
         if (!LinkFonts)
             LinkFonts = std::make_unique<TFontInfoArray>();

@@ -210,14 +210,13 @@ int Channel(std::string part)
 
 bool ParseRgbFunction(std::string_view text, TColor& color)
 {
-    // 1.
+    // The text between the parentheses; without both there is no colour.
     const int open = plat::Pos("(", text);
     const int close = plat::Pos(")", text);
     if (open == 0 || close == 0)
         return false;
-    // 2.
     std::string s = TrimBlanks(plat::Copy(text, open + 1, close - open - 1));
-    // 3. A missing comma leaves its part empty and all the rest for the next parts.
+    // A missing comma leaves its part empty and all the rest for the next parts.
     std::string parts[3];
     for (int i = 0; i < 2; ++i) {
         const int comma = plat::Pos(",", s);
@@ -225,7 +224,7 @@ bool ParseRgbFunction(std::string_view text, TColor& color)
         plat::Delete(s, 1, comma);
     }
     parts[2] = TrimBlanks(s);
-    // 4. and 5.
+    // Each part a channel from 0 to 255, as a computed colour.
     color = static_cast<TColor>(Channel(parts[0]) + Channel(parts[1]) * 256 + Channel(parts[2]) * 65536) |
             ComputedColorFlag;
     return true;
@@ -257,14 +256,13 @@ std::optional<std::uint32_t> ReadHex(std::string_view s)
 
 bool ParseColor(std::string_view text, bool needHash, TColor& color)
 {
-    // 1.
     const std::string s = plat::LowerCase(TrimBlanks(text));
-    // 2.
+    // The text read last gives its colour again from the cache.
     if (ColorCacheFilled && s == ColorCacheText) {
         color = ColorCacheValue;
         return true;
     }
-    // 3.
+    // Colour names, where the text is neither a hex colour nor an rgb() function.
     if (!s.empty() && s[0] != '#' && plat::Pos("rgb(", s) == 0) {
         if (std::optional<TColor> named = LookUpColorName(s)) {
             color = *named;
@@ -274,19 +272,17 @@ bool ParseColor(std::string_view text, bool needHash, TColor& color)
     }
     TColor result;
     if (int p = plat::Pos("rgb", s); p > 0) {
-        // 4.
         if (!ParseRgbFunction(plat::Copy(s, p + 3, 255), result))
             return false;
     } else {
-        // 5.1: everything up to the last "#" goes.
+        // Everything up to the last "#" goes.
         std::string hex = s;
         const bool hadHash = plat::Pos("#", hex) > 0;
         if (size_t last = hex.rfind('#'); last != std::string::npos)
             hex.erase(0, last + 1);
-        // 5.2
         if (!hadHash && needHash)
             return false;
-        // 5.3: short forms double each digit, abc reads as aabbcc.
+        // Short forms double each digit: abc reads as aabbcc.
         hex = TrimBlanks(hex);
         if (!hex.empty() && hex.size() <= 3) {
             std::string doubled;
@@ -294,14 +290,12 @@ bool ParseColor(std::string_view text, bool needHash, TColor& color)
                 doubled.append(2, c);
             hex = doubled;
         }
-        // 5.4
         std::optional<std::uint32_t> v = ReadHex(hex);
         if (!v)
             return false;
-        // 5.5: RRGGBB becomes $02BBGGRR; digits above the last six drop out.
+        // RRGGBB becomes $02BBGGRR; digits above the last six drop out.
         result = (((*v & 0xFF) << 16) + (*v & 0xFF00) + ((*v & 0xFF0000) >> 16)) | ComputedColorFlag;
     }
-    // 6.
     color = result;
     StoreInCache(s, color);
     return true;

@@ -53,7 +53,7 @@ void TMyFont::Assign(const plat::TFont& source)
 
 std::string TakeNextFamily(std::string& list)
 {
-    // 1.
+    // The first family of the list; the list keeps the rest.
     std::string name;
     const size_t comma = list.find(',');
     if (comma != std::string::npos) {
@@ -63,13 +63,13 @@ std::string TakeNextFamily(std::string& list)
         name = TrimBlanks(list);
         list.clear();
     }
-    // 2.
+    // Generic families become their faces.
     for (const GenericFamily& generic : GenericFamilyNames)
         if (plat::SameText(name, generic.Name)) {
             name = generic.Face;
             break;
         }
-    // 3.
+    // Quotes around the name go.
     auto isQuote = [](char c) { return c == '"' || c == '\''; };
     if (!name.empty() && isQuote(name.back()))
         name.pop_back();
@@ -192,10 +192,8 @@ void ApplyToLinkFont(TFontInfo& info, uint8_t index, const StyleValue& value)
 
 void TProperties::FillFontInfo(TFontInfo& info) const
 {
-    // 1.
     info.TextBackColor = TextBackColor;
     info.FontColor = Values[piColor].IsInt() ? static_cast<TColor>(Values[piColor].Int()) : 0;
-    // 2.
     plat::TFontStyles style = 0;
     if (IsBoldWeight(Values[piFontWeight]))
         style |= plat::fsBold;
@@ -206,13 +204,12 @@ void TProperties::FillFontInfo(TFontInfo& info) const
     else if (Values[piTextDecoration].Is("line-through"))
         style |= plat::fsStrikeOut;
     info.FontStyle = style;
-    // 3.
+    // Relative sizes against the base size.
     const StyleValue& size = Values[piFontSize];
     info.FontSize =
         size.IsText() ? RoundFontPoints(FontSizeToPoints(size.Text(), BaseFontPoints)) : RoundFontPoints(size.Number());
-    // 4.
     info.FontCharset = CharSetId;
-    // 5. Symbol faces draw in their own charset.
+    // Symbol faces draw in their own charset.
     if (Values[piFontFamily].IsText() && FirstInstalledFace(Values[piFontFamily].Text(), info.FontName) &&
         plat::LowerCase(info.FontName).find("dings") != std::string::npos)
         info.FontCharset = plat::DEFAULT_CHARSET;
@@ -254,7 +251,7 @@ int32_t TProperties::FontEmPixels()
 void TProperties::BuildLinkFonts(TStyleList& styles, TPropStack& stack, int levelIndex)
 {
     TFontInfoArray& fonts = *LinkFonts;
-    // 1.
+    // The plain link state is this level itself.
     TakeTextBackColor();
     FillFontInfo(fonts.Infos[lsLink]);
     auto cascadeAs = [&](TProperties& level, int index, std::string_view pseudo) {
@@ -262,19 +259,19 @@ void TProperties::BuildLinkFonts(TStyleList& styles, TPropStack& stack, int leve
         level.TakeTextBackColor();
     };
     {
-        // 2.
+        // A visited link, on a temporary level above this one.
         TemporaryLevel visited(stack, levelIndex + 1);
         visited->InheritFrom(*this);
         cascadeAs(*visited, levelIndex + 1, "visited");
         visited->FillFontInfo(fonts.Infos[lsVisited]);
-        // 3.
+        // A hovered visited link, above that.
         TemporaryLevel visitedHover(stack, levelIndex + 2);
         visitedHover->InheritFrom(*visited);
         cascadeAs(*visitedHover, levelIndex + 2, "hover");
         visitedHover->FillFontInfo(fonts.Infos[lsVisitedHover]);
-        // 4. Both go here, the upper one first.
+        // Both temporary levels go at the brace, the upper one first.
     }
-    // 5.
+    // A hovered link, on a temporary level above this one.
     TemporaryLevel hover(stack, levelIndex + 1);
     hover->InheritFrom(*this);
     cascadeAs(*hover, levelIndex + 1, "hover");

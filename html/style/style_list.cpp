@@ -7,16 +7,90 @@
 #include "platform/core/strings.h"
 
 #include <algorithm>
+#include <charconv>
 #include <initializer_list>
 
 namespace html {
 
 const std::array<std::string_view, 7> ListTagNames = {"ul", "ol", "menu", "dir", "dl", "dd", "blockquote"};
 
+namespace {
+
+// A key as it sorts. A contextual key ("p 1100div ") holds its number of ancestor words and its rule's sequence
+// number as one run of digits after the first blank; as text, sequence number 100 would sort before 11 and a later
+// rule would lose to an earlier one. So keys sort by the word before the first blank, then, for contextual keys, by
+// the number of ancestor words and the sequence number as numbers, then by the rest.
+struct SortedKey
+{
+    std::string_view Word;
+    bool Contextual = false;
+    size_t Ancestors = 0;      // each ancestor word ends in a blank
+    std::string_view Digits;   // the whole run
+    std::string_view Sequence; // the run without the leading number of ancestors
+    std::string_view Rest;
+};
+
+SortedKey SplitKey(std::string_view key)
+{
+    SortedKey parts;
+    const size_t blank = key.find(' ');
+    parts.Word = key.substr(0, blank);
+    if (blank == std::string_view::npos)
+        return parts;
+    parts.Contextual = true;
+    const std::string_view after = key.substr(blank + 1);
+    parts.Ancestors = static_cast<size_t>(std::count(after.begin(), after.end(), ' '));
+    size_t digits = 0;
+    while (digits < after.size() && after[digits] >= '0' && after[digits] <= '9')
+        ++digits;
+    parts.Digits = after.substr(0, digits);
+    parts.Rest = after.substr(digits);
+    char buffer[24];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, parts.Ancestors).ptr;
+    const std::string_view count(buffer, static_cast<size_t>(written - buffer));
+    parts.Sequence = parts.Digits;
+    if (parts.Digits.size() > count.size() && parts.Digits.starts_with(count))
+        parts.Sequence.remove_prefix(count.size());
+    return parts;
+}
+
+int Sign(bool less, bool greater)
+{
+    return less ? -1 : greater ? 1 : 0;
+}
+
+// Runs of decimal digits by their value.
+int CompareNumbers(std::string_view a, std::string_view b)
+{
+    const auto significant = [](std::string_view digits) {
+        const size_t first = digits.find_first_not_of('0');
+        return first == std::string_view::npos ? std::string_view() : digits.substr(first);
+    };
+    const std::string_view x = significant(a), y = significant(b);
+    if (x.size() != y.size())
+        return Sign(x.size() < y.size(), x.size() > y.size());
+    const int c = x.compare(y);
+    return Sign(c<0, c> 0);
+}
+
+} // namespace
+
 int CompareStyleKeys(std::string_view a, std::string_view b)
 {
     static const plat::TCodePage& page = plat::GetCodePage(plat::AnsiCodePage);
-    return page.CompareText(a, b);
+    const SortedKey x = SplitKey(a), y = SplitKey(b);
+    if (const int c = page.CompareText(x.Word, y.Word))
+        return c;
+    if (!x.Contextual || !y.Contextual)
+        return Sign(y.Contextual && !x.Contextual, x.Contextual && !y.Contextual);
+    if (x.Ancestors != y.Ancestors)
+        return Sign(x.Ancestors<y.Ancestors, x.Ancestors> y.Ancestors);
+    if (const int c = CompareNumbers(x.Sequence, y.Sequence))
+        return c;
+    // Equal numbers written differently (leading zeros) still make different keys.
+    if (const int c = x.Digits.compare(y.Digits))
+        return Sign(c<0, c> 0);
+    return page.CompareText(x.Rest, y.Rest);
 }
 
 TStyleList::TStyleList(TDocState* document) : Document(document) {}
@@ -71,18 +145,18 @@ std::string TStyleList::NextSequence()
 
 void TStyleList::SetRuleValue(std::string_view key, std::string_view propName, std::string_view value)
 {
-    // 1.
+    // Names that are no property are dropped.
     uint8_t index;
     if (!LookupPropertyIndex(propName, index))
         return;
-    // 2.
+    // The rule of the first equal key, or a new one.
     TProperties* rule = RuleOf(key);
     std::unique_ptr<TProperties> created;
     if (!rule) {
         created = std::make_unique<TProperties>();
         rule = created.get();
     }
-    // 3. A link colour is also the colour of the link's later states, unless a sheet gives those.
+    // A link colour is also the colour of the link's later states, unless a sheet gives those.
     TColor color;
     if (index == piColor) {
         if (ParseColor(value, false, color)) {
@@ -95,13 +169,13 @@ void TStyleList::SetRuleValue(std::string_view key, std::string_view propName, s
         }
     } else
         rule->StoreDeclaration(index, value, true);
-    // 4.
+    // A new rule joins the list only now, once it holds the declaration.
     if (created)
         AddObject(key, std::move(created));
-    // 5.
+    // A hover rule switches the document's hover fonts on.
     if (Document && key.find(":hover") != std::string_view::npos)
         Document->LinksActive = true;
-    // 6. Rules for "a" are link rules too.
+    // Rules for "a" are link rules too.
     if (key == "a")
         SetRuleValue("::link", propName, value);
 }

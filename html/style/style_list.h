@@ -1,6 +1,7 @@
 #pragma once
 // A document's style rules by selector key, starting with the built-in default sheet. Keys sort without regard
-// to case on the ANSI code page; equal keys may repeat, and a new one goes before those equal to it.
+// to case on the ANSI code page, contextual keys of one word by their numbers (CompareStyleKeys); equal keys may
+// repeat, and a new one goes before those equal to it.
 #include "html/style/style_props.h"
 
 #include <memory>

@@ -56,6 +56,8 @@ private:
     void SkipStyleBlanks();
     void SkipWhile(std::string_view set);
     void SkipUntil(std::string_view set);
+    bool EndTagAt(char c);
+    bool AtSheetEnd() { return ch_ == StyleEndChar || EndTagAt(ch_); }
     bool CommentOpenerFollows();
     void SkipAtRule();
     void ReadSelectorList();
@@ -86,21 +88,21 @@ void SheetReader::NextStyleChar()
 {
     char c = ReadStyleChar();
     while (c == '/') {
-        // 1.
         const char next = ReadStyleChar();
         if (next != '*') {
             pushback_ = next;
             break;
         }
-        // 2. The comment's closing characters are taken too; another comment may follow at once.
+        // A comment runs to its "*/", which is taken too; another comment may follow at once. The end of the sheet
+        // ends it as well and stays the current character.
         char previous = 0;
-        for (;;) {
-            const char d = ReadStyleChar();
-            if (d == '<' || d == StyleEndChar || (previous == '*' && d == '/'))
+        for (c = ReadStyleChar(); c != StyleEndChar && !EndTagAt(c); c = ReadStyleChar()) {
+            if (previous == '*' && c == '/') {
+                c = ReadStyleChar();
                 break;
-            previous = d;
+            }
+            previous = c;
         }
-        c = ReadStyleChar();
     }
     ch_ = c;
 }
@@ -119,8 +121,14 @@ void SheetReader::SkipWhile(std::string_view set)
 
 void SheetReader::SkipUntil(std::string_view set)
 {
-    while (ch_ != StyleEndChar && set.find(ch_) == std::string_view::npos)
+    while (!AtSheetEnd() && set.find(ch_) == std::string_view::npos)
         NextStyleChar();
+}
+
+// Whether c, the character the source gave last, opens the end tag that ends a STYLE element's sheet.
+bool SheetReader::EndTagAt(char c)
+{
+    return c == '<' && source_.InStyleElement() && source_.PeekChar(1) == '/';
 }
 
 // Whether the "<" in ch_ opens an HTML comment. Only looks: an end tag that follows stays with the caller.
@@ -131,11 +139,11 @@ bool SheetReader::CommentOpenerFollows()
 
 void SheetReader::Parse(char& ch)
 {
-    // 1.
+    // The caller's character is read again first.
     pushback_ = ch == '\r' ? ' ' : ch;
     ch_ = ' ';
-    // 2. The HTML comment opener that pages put around a sheet. A "<" that opens no comment ends the sheet (an
-    // empty STYLE element's end tag).
+    // The HTML comment opener that pages put around a sheet. A "<" that opens no comment stays: in a STYLE
+    // element it may be the end tag of an empty one.
     for (;;) {
         if (ch_ == ' ' || ch_ == '!' || ch_ == '-' || ch_ == '>')
             NextStyleChar();
@@ -144,7 +152,7 @@ void SheetReader::Parse(char& ch)
         else
             break;
     }
-    // 3.
+    // Rules and at-rules up to the end of the sheet.
     do {
         if (ch_ == '@')
             SkipAtRule();
@@ -154,17 +162,16 @@ void SheetReader::Parse(char& ch)
             ReadDeclarationBlock();
         }
         SkipWhile(" ->"); // the HTML comment closer
-    } while (ch_ != StyleEndChar && ch_ != '<');
-    // 4.
+    } while (!AtSheetEnd());
     ch = UpperChar(ch_);
 }
 
 void SheetReader::SkipAtRule()
 {
-    SkipUntil(";<{");
+    SkipUntil(";{");
     if (ch_ == '{') {
         // A block nested in the braces is not balanced: its first "}" ends the at-rule.
-        SkipUntil("<}");
+        SkipUntil("}");
         if (ch_ == '}')
             NextStyleChar();
     } else if (ch_ == ';')
@@ -173,7 +180,7 @@ void SheetReader::SkipAtRule()
 
 void SheetReader::ReadSelectorList()
 {
-    // 1.
+    // The selectors of the list, each turned into its key.
     do {
         if (ch_ == ',')
             NextStyleChar();
@@ -187,18 +194,17 @@ void SheetReader::ReadSelectorList()
         MakeSelectorKey(styles_, TrimBlanks(plat::LowerCase(selector)), key);
         selectors_.push_back(std::move(key));
     } while (ch_ == ',');
-    // 2. Any other selector character (">", "+", "*", "[") ends the selector there.
-    SkipUntil("<{");
+    // Any other selector character (">", "+", "*", "[") ends the selector there.
+    SkipUntil("{");
 }
 
 void SheetReader::ReadDeclarationBlock()
 {
     if (ch_ != '{')
         return;
-    // 1.
     NextStyleChar();
     do {
-        // 1.1
+        // The property name.
         SkipStyleBlanks();
         std::string name;
         while (IsPropertyNameChar(ch_)) {
@@ -207,17 +213,17 @@ void SheetReader::ReadDeclarationBlock()
         }
         name = TrimBlanks(plat::LowerCase(name));
         SkipStyleBlanks();
-        // 1.2
+        // The value, after a colon.
         if (ch_ == ':') {
             NextStyleChar();
             std::string value;
-            while (ch_ != StyleEndChar && ch_ != ';' && ch_ != '<' && ch_ != '}') {
+            while (!AtSheetEnd() && ch_ != ';' && ch_ != '}') {
                 value += ch_;
                 NextStyleChar();
             }
             const std::string v1 = TrimBlanks(plat::LowerCase(value));
             std::string v2 = UnquoteValue(v1);
-            // 1.3
+            // Shorthands expand into their longhand properties.
             const int shorthand = ShorthandIndex(name);
             if (shorthand >= 0)
                 ExpandShorthand(shorthand, v1, v2, base_, store_);
@@ -227,14 +233,13 @@ void SheetReader::ReadDeclarationBlock()
                 AddStyleProperty(name, v2);
             }
         }
-        // 1.4
+        // On to the next declaration.
         SkipStyleBlanks();
         if (ch_ == ';')
             NextStyleChar();
-        while (ch_ != StyleEndChar && ch_ != '-' && ch_ != '<' && ch_ != '}' && !IsDigit(ch_) && !IsLetter(ch_))
+        while (!AtSheetEnd() && ch_ != '-' && ch_ != '}' && !IsDigit(ch_) && !IsLetter(ch_))
             NextStyleChar();
-    } while (ch_ != StyleEndChar && ch_ != '<' && ch_ != '}');
-    // 2.
+    } while (!AtSheetEnd() && ch_ != '}');
     if (ch_ == '}')
         NextStyleChar();
 }
@@ -308,12 +313,11 @@ void ParseStyleSheet(TStyleList& styles, char& ch, TStyleCharSource& source, std
 
 void ParseInlineStyle(std::string_view text, TProperties& props)
 {
-    // 1. No base: url() values stay as written.
+    // No base: url() values stay as written.
     InlineReader in(text);
     const TStoreProperty storeInlineProperty = [&props](std::string_view name, std::string_view value) {
         props.SetByName(name, value);
     };
-    // 2.
     do {
         in.SkipBlanks();
         std::string name;
@@ -348,12 +352,12 @@ void ParseInlineStyle(std::string_view text, TProperties& props)
 
 void MakeSelectorKey(TStyleList& styles, std::string_view selector, std::string& key)
 {
-    // 1.
+    // A selector of one word is its own key.
     if (selector.find(' ') == std::string_view::npos) {
         key = selector;
         return;
     }
-    // 2. The words before the last, left to right; each time the rest is trimmed.
+    // The words before the last, left to right; each time the rest is trimmed.
     std::vector<std::string_view> ancestors;
     std::string_view rest = selector;
     for (size_t blank = rest.find(' '); blank != std::string_view::npos; blank = rest.find(' ')) {

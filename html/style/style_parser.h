@@ -23,15 +23,23 @@ public:
     // The character `ahead` places after the last one NextChar gave (1 is the next), without taking it;
     // StyleEndChar past the end. The reader looks at most 3 places ahead.
     virtual char PeekChar(int ahead) = 0;
+    // A STYLE element's sheet ends at the "</" of its end tag, which belongs to the page; in a linked sheet "<" is
+    // an ordinary character (an e-mail address in a comment, a value such as content: "<").
+    virtual bool InStyleElement() const = 0;
 };
 
-// A linked sheet's text: the bytes in order, LF skipped, a tab read as a blank.
+// A sheet's text: the bytes in order, LF skipped, a tab read as a blank. A linked sheet, or a STYLE element's
+// content followed by the rest of the page.
 class TSheetTextSource : public TStyleCharSource
 {
 public:
-    explicit TSheetTextSource(std::string_view text) : text_(text) {}
+    explicit TSheetTextSource(std::string_view text, bool styleElement = false)
+        : text_(text), styleElement_(styleElement)
+    {
+    }
     char NextChar() override;
     char PeekChar(int ahead) override;
+    bool InStyleElement() const override { return styleElement_; }
 
 private:
     // The position of the character `ahead` places on, LFs passed over; text_.size() past the end.
@@ -39,12 +47,13 @@ private:
 
     std::string_view text_;
     size_t pos_ = 0;
+    bool styleElement_;
 };
 
 // Reads one sheet into styles. ch is the caller's current character, read again as the sheet's first; on return
-// it holds, in upper case, the character that ended the sheet ("<" or StyleEndChar), which the source has given
-// and nothing after it. base is the sheet's URL (it holds "://") or folder (ending in a path delimiter), against
-// which url() values are resolved; empty keeps them as written.
+// it holds, in upper case, the character that ended the sheet (the "<" of a STYLE element's end tag, or
+// StyleEndChar), which the source has given and nothing after it. base is the sheet's URL (it holds "://") or folder
+// (ending in a path delimiter), against which url() values are resolved; empty keeps them as written.
 void ParseStyleSheet(TStyleList& styles, char& ch, TStyleCharSource& source, std::string_view base);
 
 // The declarations of a STYLE attribute, into props; url() values stay as written.

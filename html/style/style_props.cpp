@@ -148,38 +148,37 @@ void TProperties::InitFromDefault(const TProperties& defaultRule)
 
 void TProperties::InheritFrom(TProperties& parent)
 {
-    // 1. Values by the inherit column.
+    // Values by the inherit column.
     for (int p = 0; p < PropertyCount; ++p)
         if (InheritTable[p] == Copy)
             Values[p] = parent.Values[p];
         else if (InheritTable[p] == Reset)
             Values[p] = UnsetLength;
-    // 2.
+    // The text background colour, charset, code page and title pass on too.
     TextBackColor = parent.TextBackColor;
     CharSetId = parent.CharSetId;
     CodePageId = parent.CodePageId;
     ElementTitle = parent.ElementTitle;
-    // 3.
+    // Inside a link, its state fonts pass on.
     IsLink = parent.IsLink;
     if (parent.IsLink && parent.LinkFonts) {
         if (!LinkFonts)
             LinkFonts = std::make_unique<TFontInfoArray>();
         LinkFonts->CopyFrom(*parent.LinkFonts);
     }
-    // 4. The em is the parent font's.
+    // The em is the parent font's.
     EmPixels = parent.FontEmPixels();
     ExPixels = EmPixels / 2;
 }
 
 void TProperties::Reinherit(TProperties& parent, TStyleList& styles, TPropStack& stack, int levelIndex)
 {
-    // 1.
+    // Every value this level did not set comes again from the parent.
     for (int p = 0; p < PropertyCount; ++p)
         if (!SetHere[p])
             Values[p] = parent.Values[p];
-    // 2.
     DropCachedFont();
-    // 3.
+    // Link fonts follow the parent's, are built again for a link, or go.
     if (LinkFonts) {
         if (parent.IsLink && parent.LinkFonts)
             LinkFonts->CopyFrom(*parent.LinkFonts);
@@ -266,18 +265,18 @@ void TProperties::SetByName(std::string_view name, std::string_view text)
 
 void TProperties::ApplyCharSet(uint8_t charset)
 {
-    // 1. The charset the system really gives a font of that charset.
+    // The charset the system really gives a font of that charset.
     plat::TFont font;
     font.SetName("Arial");
     font.SetCharset(charset);
     const int realized = plat::ScreenTextMetrics(font).tmCharSet;
-    // 2.
+    // The realized charset; the default charset stays as asked.
     CharSetId = charset == plat::DEFAULT_CHARSET ? plat::DEFAULT_CHARSET : static_cast<uint8_t>(realized);
-    // 3.
+    // Link fonts take the new charset too.
     if (LinkFonts)
         for (TFontInfo& info : LinkFonts->Infos)
             info.FontCharset = CharSetId;
-    // 5.
+    // The code page of the realized charset.
     for (const CodePageRow& row : CodePageTable)
         if (row.Charset == realized) {
             CodePageId = row.CodePage;
@@ -312,10 +311,9 @@ bool TProperties::BackgroundImageUrl(std::string& url) const
 void TProperties::BackgroundPlacement(int32_t em, int32_t ex, BackgroundPosRec (&axes)[2]) const
 {
     axes[0] = axes[1] = BackgroundPosRec{};
-    // 1.
+    // The position: one or two words.
     const StyleValue& position = Values[piBackgroundPosition];
     if (position.IsText()) {
-        // 2.
         const std::string text = TrimBlanks(position.Text());
         std::string words[2];
         int wordCount = 1;
@@ -326,7 +324,7 @@ void TProperties::BackgroundPlacement(int32_t em, int32_t ex, BackgroundPosRec (
             wordCount = 2;
         } else
             words[0] = text;
-        // 3.
+        // Each word takes its axis: keywords their own, numbers the next free slot.
         int slot = 1;
         bool wentHorizontal = true; // where a single word went
         for (int w = 0; w < wordCount; ++w) {
@@ -356,11 +354,11 @@ void TProperties::BackgroundPlacement(int32_t em, int32_t ex, BackgroundPosRec (
             if (!stayInSlot)
                 ++slot;
         }
-        // 4.
+        // One word alone centres the other axis.
         if (wordCount == 1)
             axes[wentHorizontal ? 1 : 0].Kind = BackgroundPosRec::Center;
     }
-    // 5.
+    // The repeat mode.
     axes[0].Tiled = axes[1].Tiled = true;
     const StyleValue& repeat = Values[piBackgroundRepeat];
     if (repeat.IsText()) {

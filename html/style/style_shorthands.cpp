@@ -93,7 +93,7 @@ void SplitStyleValue(std::string_view value, std::vector<std::string>& words, in
 {
     words.clear();
     const size_t limit = maxIndex < 0 ? 0 : static_cast<size_t>(maxIndex) + 1;
-    // 1.
+    // Runs of blanks shrink to one, and a blank after a comma goes, so "a, b" stays one word.
     const std::string trimmed = TrimBlanks(value);
     std::string text;
     text.reserve(trimmed.size());
@@ -102,7 +102,7 @@ void SplitStyleValue(std::string_view value, std::vector<std::string>& words, in
             continue;
         text += c;
     }
-    // 2.
+    // Words end at blanks outside quotes.
     size_t i = 0;
     while (words.size() < limit && i < text.size()) {
         const size_t start = i;
@@ -116,7 +116,7 @@ void SplitStyleValue(std::string_view value, std::vector<std::string>& words, in
         const std::string_view word = std::string_view(text).substr(start, i - start);
         if (i < text.size())
             ++i; // the blank that ended the word
-        // 3.
+        // A "/" inside a word starts a word of its own (12px/14px).
         const size_t slash = word.size() > 1 ? word.find('/', 1) : std::string_view::npos;
         if (slash == std::string_view::npos)
             words.emplace_back(word);
@@ -183,14 +183,14 @@ void ExpandBoxShorthand(int kind, std::string_view value, const TStoreProperty& 
 
 void ExpandBorderShorthand(std::string_view name, std::string_view value, const TStoreProperty& store)
 {
-    // 1.
+    // Colours written as functions first, so that the blanks inside them do not split words.
     std::string rest(value);
     std::vector<std::string> parts;
     ExtractFunctionValues(rest, parts, 6);
     for (const std::string& part : parts)
         if (IsColorWord(part))
             store("border-color", part);
-    // 2.
+    // Each remaining word is a colour, a style or a width.
     const std::string style = std::string(name) + "-style";
     const std::string width = std::string(name) + "-width";
     const bool allSides = name == "border";
@@ -236,7 +236,7 @@ void ExpandFontShorthand(std::string_view value, const TStoreProperty& store)
 
 void ExpandBackgroundShorthand(std::string_view value, std::string_view base, const TStoreProperty& store)
 {
-    // 1.
+    // Colours and images written as functions first, so that the blanks inside them do not split words.
     std::string rest(value);
     std::vector<std::string> parts;
     ExtractFunctionValues(rest, parts, 6);
@@ -246,7 +246,7 @@ void ExpandBackgroundShorthand(std::string_view value, std::string_view base, co
         else if (part.starts_with("url("))
             store("background-image", base.empty() ? part : ResolveStyleUrl(part, base));
     }
-    // 2.
+    // Colour words and "none" first.
     std::vector<std::string> words;
     SplitStyleValue(rest, words, 6);
     std::vector<bool> used(words.size(), false);
@@ -259,13 +259,13 @@ void ExpandBackgroundShorthand(std::string_view value, std::string_view base, co
             used[i] = true;
         }
     }
-    // 3.
+    // Then the repeat word.
     for (size_t i = 0; i < words.size(); ++i)
         if (!used[i] && words[i].find("repeat") != std::string::npos) {
             store("background-repeat", words[i]);
             used[i] = true;
         }
-    // 4.
+    // The last two words left are the position.
     std::vector<const std::string*> left;
     for (size_t i = 0; i < words.size(); ++i)
         if (!used[i])

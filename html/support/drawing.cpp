@@ -49,7 +49,7 @@ int ExtentOfChars(plat::TCanvas& dc, const char* chars, int count)
 
 void DrawWrappedText(plat::TCanvas& canvas, int left, int top, int right, int bottom, std::string_view text)
 {
-    // 1.
+    // Transparent text from the top left of the box.
     const plat::TBrushStyle savedStyle = canvas.Brush().Style();
     canvas.Brush().SetStyle(plat::bsClear);
     const plat::TRect box = plat::Rect(left, top, right, bottom);
@@ -58,7 +58,8 @@ void DrawWrappedText(plat::TCanvas& canvas, int left, int top, int right, int bo
     plat::SetTextAlign(canvas, plat::TA_LEFT | plat::TA_TOP);
     int y = top;
     std::string line;
-    // 2. Trailing blanks are cut once here; leading ones before each word.
+    // Word by word, a line full when the next word would not fit. Trailing blanks are cut once here; leading ones
+    // before each word.
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     while (true) {
@@ -82,18 +83,16 @@ void DrawWrappedText(plat::TCanvas& canvas, int left, int top, int right, int bo
             line += ' ';
         }
     }
-    // 3.
+    // The last line, where it still fits.
     if (!line.empty() && y + lineHeight <= bottom)
         canvas.TextRect(box, left, y, line);
-    // 4.
     canvas.Brush().SetStyle(savedStyle);
 }
 
 void DrawControlFrame(plat::TCanvas& canvas, int x1, int y1, int x2, int y2, bool raised, bool monoBlack)
 {
-    // 1.
     const bool mono = monoBlack && IsMonochrome(canvas);
-    // 2.
+    // The box leaves out its right and bottom edge; its inside is white.
     --x2;
     --y2;
     const plat::TColor savedBrushColor = canvas.Brush().Color();
@@ -103,7 +102,7 @@ void DrawControlFrame(plat::TCanvas& canvas, int x1, int y1, int x2, int y2, boo
     canvas.FillRect(plat::Rect(x1, y1, x2, y2));
     canvas.Brush().SetColor(savedBrushColor);
     canvas.Brush().SetStyle(savedBrushStyle);
-    // 3.
+    // A sunken or raised edge two pixels wide, or a thin black one on a monochrome printer.
     const plat::TPenStyle savedPenStyle = canvas.Pen().Style();
     const int savedPenWidth = canvas.Pen().Width();
     canvas.Pen().SetStyle(plat::psInsideFrame);
@@ -116,7 +115,7 @@ void DrawControlFrame(plat::TCanvas& canvas, int x1, int y1, int x2, int y2, boo
         topLeft = raised ? plat::clSilver : plat::clBtnShadow;
         bottomRight = raised ? plat::clBtnShadow : plat::clSilver;
     }
-    // 4. The pen keeps its last colour.
+    // The pen keeps its last colour.
     BevelPath(canvas, x1, y1, x2, y2, topLeft, bottomRight);
     canvas.Pen().SetStyle(savedPenStyle);
     canvas.Pen().SetWidth(savedPenWidth);
@@ -124,18 +123,17 @@ void DrawControlFrame(plat::TCanvas& canvas, int x1, int y1, int x2, int y2, boo
 
 void DrawBevelBox(const TDocSettings& document, plat::TCanvas& canvas, int x1, int y1, int x2, int y2, bool raised)
 {
-    // 1.
+    // Boxes far above or below the page are drawn to the limits only.
     y1 = LargerOf(y1, BevelTop);
     y2 = SmallerOf(y2, BevelBottom);
-    // 2.
     const plat::TBrushStyle savedStyle = canvas.Brush().Style();
     canvas.Brush().SetStyle(plat::bsSolid);
-    // 3.
+    // On white, or printed, the highlight is silver so that it still shows.
     const TColor background = document.BackgroundColor;
     const bool light = document.Printing || (background & 0xFFFFFF) == 0xFFFFFF ||
                        (background == plat::clWindow && plat::GetSysColor(plat::COLOR_WINDOW) == plat::clWhite);
     const bool mono = document.Printing && document.PrintMonoBlack && IsMonochrome(canvas);
-    // 4. and 5.
+    // Black on a monochrome printer; else light to the top left of a raised box, dark of a sunken one.
     const TColor highlight = light ? plat::clSilver : plat::clBtnHighlight;
     TColor topLeft, bottomRight;
     if (mono)
@@ -148,7 +146,6 @@ void DrawBevelBox(const TDocSettings& document, plat::TCanvas& canvas, int x1, i
         bottomRight = highlight;
     }
     BevelPath(canvas, x1, y1, x2, y2, topLeft, bottomRight);
-    // 6.
     canvas.Brush().SetStyle(savedStyle);
 }
 

@@ -44,11 +44,11 @@ int RootOf(std::string_view url)
 
 std::string UrlDirectory(std::string_view url)
 {
-    // 1. and 2.
+    // Without blanks around it and without its query.
     std::string s = TrimBlanks(url);
     if (int q = plat::Pos("?", s); q > 0)
         s.resize(q - 1);
-    // 3.: the "/" of "//" does not count.
+    // The last "/" ends the folder; the "/" of "//" does not count.
     const int p = plat::Pos("//", s);
     size_t last = std::string::npos;
     const size_t from = static_cast<size_t>(p + 1);
@@ -57,7 +57,7 @@ std::string UrlDirectory(std::string_view url)
             last = k;
             break;
         }
-    // 4.
+    // A URL without a "/" after its host is a folder itself.
     if (last != std::string::npos)
         return s.substr(0, last);
     return s + "/";
@@ -65,8 +65,8 @@ std::string UrlDirectory(std::string_view url)
 
 std::string JoinUrl(std::string_view baseUrl, std::string_view relUrl)
 {
-    // 1. and 2. A base with no path at all, "http://host", gets its root "/" here, so an absolute path or a ".."
-    // joins behind the host and never replaces it.
+    // A base with no path at all, "http://host", gets its root "/" here, so an absolute path or a ".." joins
+    // behind the host and never replaces it.
     std::string base(baseUrl);
     int root = RootOf(base);
     if (root == 0) {
@@ -75,9 +75,8 @@ std::string JoinUrl(std::string_view baseUrl, std::string_view relUrl)
     } else if (base.back() != '/') {
         base += '/';
     }
-    // 3.
     const std::string rel = TrimBlanks(relUrl);
-    // 4.
+    // A network path, an absolute path or a relative one.
     std::string result;
     if (rel.rfind("//", 0) == 0) {
         // A network-path reference keeps only the base's scheme, as the URL standard resolves it.
@@ -93,7 +92,7 @@ std::string JoinUrl(std::string_view baseUrl, std::string_view relUrl)
     } else {
         result = base + rel;
     }
-    // 5. and 6.
+    // "." and ".." segments fold away, never above the root.
     FoldDotSegments(result, root);
     return result;
 }

@@ -1,5 +1,6 @@
 #include "platform/core/codepage.h"
 
+#include "platform/core/best_fit.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/strings.h"
 
@@ -227,6 +228,11 @@ TDecodedText TCodePage::DecodeWithOffsets(std::string_view bytes) const
 void TCodePage::EncodeChar(char32_t c, std::string& out) const
 {
     auto it = encode_.find(c);
+    if (it == encode_.end()) {
+        // What the page lacks takes the nearest form it has, as the system's conversion does.
+        const char32_t nearest = NearestForm(c);
+        it = nearest != 0 ? encode_.find(nearest) : encode_.end();
+    }
     if (it == encode_.end()) {
         out += '?';
         return;

@@ -83,7 +83,7 @@ public:
     }
     std::u32string Decode(std::string_view bytes) const;
     TDecodedText DecodeWithOffsets(std::string_view bytes) const;
-    // Characters the page cannot hold become '?'.
+    // A character the page cannot hold becomes its nearest form the page has (NearestForm), else '?'.
     std::string Encode(std::u32string_view text) const;
     // Decoded as UTF-8, for texts that leave the program through a UTF-8 interface.
     std::string ToUtf8(std::string_view bytes) const;
@@ -100,7 +100,7 @@ private:
     std::string MapCase(std::string_view s, bool upper) const;
     std::string MapCasePairs(std::string_view s, bool upper) const;
     int CompareTextPairs(std::string_view a, std::string_view b) const;
-    // Appends the bytes of c, or '?'.
+    // Appends the bytes of c, of its nearest form, or '?'.
     void EncodeChar(char32_t c, std::string& out) const;
 
     int number_;

@@ -24,8 +24,44 @@ int ReadLE16(std::string_view data, size_t offset)
     return static_cast<unsigned char>(data[offset]) | (static_cast<unsigned char>(data[offset + 1]) << 8);
 }
 
-// Larger pictures are refused, as by the decoders of the other kinds.
+int ReadLE32(std::string_view data, size_t offset)
+{
+    return static_cast<int>(static_cast<uint32_t>(ReadLE16(data, offset)) |
+                            (static_cast<uint32_t>(ReadLE16(data, offset + 2)) << 16));
+}
+
+// What Qt's reader may allocate for one picture, a second guard behind the size budget.
 constexpr int MaxImageMegabytes = 256;
+
+// The reader composes every frame on a canvas as large as the logical screen and every frame's extent, so each
+// of them must fit the budget; the walk follows the blocks only as far as the data goes.
+bool GifWithinBudget(std::string_view data)
+{
+    if (data.size() < 13 || !WithinImageBudget(ReadLE16(data, 6), ReadLE16(data, 8)))
+        return false;
+    const auto byte = [&](size_t at) { return static_cast<unsigned char>(data[at]); };
+    const auto colourTable = [](unsigned char flags) { return (flags & 0x80) ? size_t(3) << ((flags & 7) + 1) : 0; };
+    const auto skipSubBlocks = [&](size_t at) {
+        while (at < data.size() && byte(at) != 0)
+            at += size_t(byte(at)) + 1;
+        return at + 1;
+    };
+    size_t at = 13 + colourTable(byte(10));
+    while (at < data.size()) {
+        const unsigned char kind = byte(at);
+        if (kind == 0x21 && at + 1 < data.size())
+            at = skipSubBlocks(at + 2);
+        else if (kind == 0x2C && at + 10 <= data.size()) {
+            const int64_t right = int64_t(ReadLE16(data, at + 1)) + ReadLE16(data, at + 5);
+            const int64_t bottom = int64_t(ReadLE16(data, at + 3)) + ReadLE16(data, at + 7);
+            if (!WithinImageBudget(right, bottom))
+                return false;
+            at = skipSubBlocks(at + 10 + colourTable(byte(at + 9)) + 1);
+        } else
+            break;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -36,6 +72,11 @@ std::unique_ptr<TBitmap> DecodeBmp(std::string_view data)
         return nullptr;
     const int infoSize = ReadLE16(data, 14);
     const int bitCount = infoSize == 12 ? ReadLE16(data, 24) : data.size() >= 30 ? ReadLE16(data, 28) : 0;
+    // The old header holds 16-bit sizes; the newer one 32-bit, a negative height for rows stored top down.
+    const int64_t width = infoSize == 12 ? ReadLE16(data, 18) : ReadLE32(data, 18);
+    const int64_t height = infoSize == 12 ? ReadLE16(data, 20) : ReadLE32(data, 22);
+    if (width < 0 || !WithinImageBudget(width, height < 0 ? -height : height))
+        return nullptr;
     QByteArray bytes = Bytes(data);
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer, "bmp");
@@ -67,7 +108,7 @@ std::unique_ptr<TBitmap> DecodeBmp(std::string_view data)
 
 std::unique_ptr<TGifImage> TGifImage::FromData(std::string_view data)
 {
-    if (data.size() < 6 || data.substr(0, 4) != "GIF8")
+    if (data.size() < 6 || data.substr(0, 4) != "GIF8" || !GifWithinBudget(data))
         return nullptr;
     QByteArray bytes = Bytes(data);
     QBuffer buffer(&bytes);

@@ -1,15 +1,26 @@
 #pragma once
 // The image decoders the engine asks for pictures: BMP, PNG (libpng), JPEG (libjpeg) and GIF (Qt's reader).
-// None raises: data they cannot read gives nullptr (or false).
+// None raises: data they cannot read, or a picture beyond the size budget below, gives nullptr (or false).
 #include "platform/gui/bitmap.h"
 #include "platform/gui/graphic.h"
 #include "platform/gui/palette.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 namespace plat {
+
+// The largest picture the decoders take. A header of a few bytes may declare any size; larger ones are refused
+// before decoding, as unreadable ones are, so that no page can ask for gigabytes and minutes.
+inline constexpr int64_t MaxImageSide = 10000;
+inline constexpr int64_t MaxImagePixels = 32'000'000;
+
+constexpr bool WithinImageBudget(int64_t width, int64_t height)
+{
+    return width <= MaxImageSide && height <= MaxImageSide && width * height <= MaxImagePixels;
+}
 
 // A device-independent bitmap in the file's bit count (pf1bit, pf4bit, pf8bit with the file's colour table as the
 // palette; pf15bit, pf24bit, pf32bit).

@@ -26,9 +26,6 @@ void ExitByJump(j_common_ptr cinfo)
 
 void Silent(j_common_ptr) {}
 
-// Largest picture we decode: keeps a hostile header from asking for gigabytes.
-constexpr uint64_t MaxPixels = uint64_t(1) << 26;
-
 struct Output
 {
     int width = 0;
@@ -57,10 +54,10 @@ bool Run(std::string_view data, bool headerOnly, bool eightBit, const std::vecto
     out->width = static_cast<int>(cinfo.image_width);
     out->height = static_cast<int>(cinfo.image_height);
     out->grayscale = cinfo.jpeg_color_space == JCS_GRAYSCALE;
-    if (headerOnly || out->width <= 0 || out->height <= 0 || uint64_t(out->width) * out->height > MaxPixels) {
-        const bool ok = headerOnly && out->width > 0 && out->height > 0;
+    const bool fits = out->width > 0 && out->height > 0 && WithinImageBudget(out->width, out->height);
+    if (headerOnly || !fits) {
         jpeg_destroy_decompress(&cinfo);
-        return ok;
+        return headerOnly && fits;
     }
     if (!out->grayscale) {
         cinfo.out_color_space = JCS_RGB;

@@ -50,8 +50,6 @@ struct Decoded
     png_color transparentColor{};
 };
 
-// Largest picture we decode: keeps a hostile header from asking for gigabytes.
-constexpr uint64_t MaxPixels = uint64_t(1) << 26;
 // Deflate expands at most about 1032 to 1: a file cannot hold more rows than that, whatever its header says.
 constexpr uint64_t MaxExpansion = 1032;
 
@@ -64,7 +62,7 @@ bool DecodeRows(png_structp png, png_infop info, MemoryInput* input, Decoded* ou
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-    if (width == 0 || height == 0 || uint64_t(width) * height > MaxPixels ||
+    if (width == 0 || height == 0 || !WithinImageBudget(width, height) ||
         uint64_t(width) * height / 8 > uint64_t(input->size) * MaxExpansion)
         return false;
     out->width = static_cast<int>(width);

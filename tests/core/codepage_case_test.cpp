@@ -37,11 +37,12 @@ char32_t RefLower(char32_t c)
     return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), ReferenceLocale()));
 }
 
-// The page's bytes for c, or empty when the page cannot hold it ("?" is only real for the page's own '?').
+// The page's bytes for c, or empty when the page cannot hold it (what Encode gives then, a nearest form or "?",
+// decodes to another character).
 std::string RefEncode(const TCodePage& page, char32_t c)
 {
     std::string bytes = page.Encode(std::u32string(1, c));
-    if (bytes == "?" && page.Decode("?") != std::u32string(1, c))
+    if (page.Decode(bytes) != std::u32string(1, c))
         return {};
     return bytes;
 }

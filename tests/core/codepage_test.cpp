@@ -65,11 +65,37 @@ TEST(CodePage, EncodesWithQuestionMarksForWhatThePageLacks)
     };
     const std::vector<Case> cases = {
         {932, U"\u4E9C", "\x88\x9F"}, {932, U"x\uFF5Ey", "x\x81\x60y"}, {1252, U"\u20AC\u00E4", "\x80\xE4"},
-        {1252, U"\u4E9C", "?"},       {1252, U"a\U0001F600b", "a?b"},   {1251, U"\u00E4", "?"},
+        {1252, U"\u4E9C", "?"},       {1252, U"a\U0001F600b", "a?b"},   {1251, U"\u00E4", "a"},
         {949, U"\uAC00", "\xB0\xA1"}, {CP_MACCP, U"\u00E4", "\x8A"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetCodePage(c.page).Encode(c.text), c.bytes) << c.page;
+}
+
+TEST(CodePage, WhatThePageLacksTakesTheNearestFormItHas)
+{
+    struct Case
+    {
+        int page;
+        std::u32string text;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {1252, U"a\u2002b\u2003c\u3000d", "a b c d"},               // en, em and ideographic space
+        {932, U"\u00A0\u2009", "  "},                               // no-break and thin space
+        {1252, U"\u2212\u2010\u2011", "---"},                       // minus, hyphen, non-breaking hyphen
+        {850, U"\u2013\u2014\u2015", "---"},                        // en and em dash, horizontal bar
+        {850, U"\u2018\u2019\u201C\u201D\u2039\u203A", "''\"\"<>"}, // typographic quotes
+        {1252, U"\u0158\u0141\u0159\u0142\u0151", "RLrlo"},         // marked letters 1252 lacks
+        {1251, U"\u00E9\u00C5\u00FF\u01CD\u0219", "eAyAs"},         // Latin-1, Extended-A and -B on a Cyrillic page
+        {932, U"\u00FC\u0158", "uR"},
+        {1250, U"\u0158\u0141", "\xD8\xA3"},           // the page's own letters win
+        {1252, U"\u2013\u201C\u00A0", "\x96\x93\xA0"}, // so do its own dashes, quotes and spaces
+        {932, U"\u3000\u2015", "\x81\x40\x81\x5C"},
+        {1251, U"\u00C6\u00DF\u00D0\u4E9C", "????"}, // ligature, sharp s, eth, a kanji: nothing near
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetCodePage(c.page).Encode(c.text), c.bytes) << c.page << " " << c.bytes;
 }
 
 TEST(CodePage, RoundTripsEveryDefinedByteOfTheSingleBytePages)

@@ -5,6 +5,7 @@
 #include "platform/gui/region_data.h"
 #include "support/image_bytes.h"
 
+#include <QByteArray>
 #include <QCursor>
 #include <QImage>
 #include <QPixmap>
@@ -262,6 +263,59 @@ TEST(GifReader, ShownFrameIsClampedAndDrawnStretchedThroughItsMask)
     EXPECT_EQ(Px(*copy->Frame(1).Mask, 1, 0), RGB(255, 255, 255));
     copy->SetCurrentFrame(3);
     EXPECT_EQ(gif->CurrentFrame(), 2);
+}
+
+TEST(ImageDecoders, PicturesBeyondTheSizeBudgetAreRefusedUnread)
+{
+    const auto bmp = [](int w, int h) {
+        return DecodeBmp(testing_support::Bmp24(w, h, std::vector<Rgb>(w * h))) != nullptr;
+    };
+    const auto png = [](int w, int h) {
+        return DecodePng(testing_support::PngRgb(w, h, std::vector<Rgb>(w * h))) != nullptr;
+    };
+    const auto jpeg = [](int w, int h) {
+        TJpegImage image;
+        return image.LoadFromData(testing_support::Jpeg(w, h, Red, Blue)) && image.Bitmap() != nullptr;
+    };
+    const auto gif = [](int w, int h) {
+        return TGifImage::FromData(testing_support::Gif(w, h, {Red}, {std::vector<uint8_t>(w * h)})) != nullptr;
+    };
+    // A 1 by 1 GIF whose logical screen (bytes 6-9) or first frame's position (bytes 34-37) says otherwise.
+    const auto gifDeclaring = [](int offset, int first, int second) {
+        std::string file = testing_support::Gif(1, 1, {Red}, {{0}});
+        file[offset] = char(first & 0xFF);
+        file[offset + 1] = char(first >> 8);
+        file[offset + 2] = char(second & 0xFF);
+        file[offset + 3] = char(second >> 8);
+        return TGifImage::FromData(file) != nullptr;
+    };
+    // Found by fuzzing: a 64-byte GIF whose reading took half a minute and gigabytes.
+    const std::string fuzzed =
+        QByteArray::fromBase64("R0lGOMee/fgIAwAAACw+AgCBRlRF/wADACwAADlhQgAIAwAAACw+AgCBRlRF/wADYAos"
+                               "AAA5YULoBgAAAAAAAA==")
+            .toStdString();
+    struct Case
+    {
+        const char* what;
+        bool decoded;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"BMP as wide as allowed", bmp(10000, 1), true},
+        {"BMP one pixel wider", bmp(10001, 1), false},
+        {"BMP one pixel taller", bmp(1, 10001), false},
+        {"PNG as wide as allowed", png(10000, 1), true},
+        {"PNG one pixel wider", png(10001, 1), false},
+        {"JPEG as wide as allowed", jpeg(10000, 8), true},
+        {"JPEG one pixel wider", jpeg(10001, 8), false},
+        {"GIF as wide as allowed", gif(10000, 1), true},
+        {"GIF one pixel wider", gif(10001, 1), false},
+        {"GIF screen of 5700 by 5700 pixels", gifDeclaring(6, 5700, 5700), false},
+        {"GIF frame reaching past 10000 pixels", gifDeclaring(34, 10000, 0), false},
+        {"GIF found by fuzzing", TGifImage::FromData(fuzzed) != nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.decoded, c.expected) << c.what;
 }
 
 TEST(DibBits, EveryBitCountRoundTrips)

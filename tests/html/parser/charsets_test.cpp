@@ -95,6 +95,29 @@ TEST(Charsets, EucBytesUpToA0StandAloneAndEndAPair)
         EXPECT_EQ(EucToShiftJis(c.euc), c.want);
 }
 
+TEST(Charsets, EucHalfWidthKatakanaBecomeTheirFullWidthShiftJisPairs)
+{
+    struct Case
+    {
+        std::string euc;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {"\x8E\xB1", "\x83\x41"},                                                 // ｱ to ア
+        {"\x8E\xA1\x8E\xA4", "\x81\x42\x81\x41"},                                 // ｡､ to 。、
+        {"\x8E\xB6\x8E\xDE\x8E\xCA\x8E\xDF", "\x83\x4A\x81\x4A\x83\x6E\x81\x4B"}, // ｶﾞﾊﾟ: the marks stand apart
+        {"\x8E\xA6\x8E\xDD", "\x83\x92\x83\x93"},                                 // ｦﾝ
+        {"\x8E\xB0", "\x81\x5B"},                                                 // ｰ to ー
+        {"\xC6\xFC\x8E\xB1\xC6\xFC", "\x93\xFA\x83\x41\x93\xFA"},                 // between kanji
+        {"a\x8E\xA0"
+         "b\x8E",
+         "a\x8E\xA0"
+         "b\x8E"}, // no katakana byte after it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EucToShiftJis(c.euc), c.want);
+}
+
 TEST(Charsets, JisEdgesNeverReadPastTheEnd)
 {
     struct Case
@@ -159,4 +182,36 @@ TEST(Charsets, EucJpMetaConvertsTheRestOfThePage)
     };
     EXPECT_EQ(lines, want);
     EXPECT_EQ(lexer.DocumentText().size(), 2 * EucText.size() + 48);
+}
+
+TEST(Charsets, TextRightAfterTheNamingTagIsConvertedFromItsFirstCharacter)
+{
+    struct Case
+    {
+        std::string tag;
+        THtmlSymbol symbol;
+        THtmlSymbol attribute;
+    };
+    const std::vector<Case> cases = {
+        {"<meta content=\"text/html; charset=euc-jp\">", MetaSy, ContentSy},
+        {"<font charset=\"EUC-JP\">", FontSy, CharSetSy},
+    };
+    for (const std::string& text : {EucText, "\x8E\xB1" + EucText}) {
+        const std::string want = EucToShiftJis(text);
+        for (const Case& c : cases) {
+            THtmlLexer lexer;
+            lexer.Start(c.tag + text + "<b>");
+            lexer.NextChar();
+            std::string after;
+            for (lexer.NextToken(); lexer.CurrentSymbol != EofSy; lexer.NextToken()) {
+                TAttribute* name = nullptr;
+                std::uint8_t charset = 0;
+                if (lexer.CurrentSymbol == c.symbol && lexer.Attributes->FindSymbol(c.attribute, name))
+                    ASSERT_TRUE(lexer.CharsetFromName(name->TextValue, charset));
+                else if (lexer.CurrentSymbol == TextSy)
+                    after = lexer.Token->Text();
+            }
+            EXPECT_EQ(after, want) << c.tag;
+        }
+    }
 }

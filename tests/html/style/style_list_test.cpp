@@ -59,6 +59,26 @@ TEST(StyleList, SortsWithoutCaseAndPutsANewDuplicateFirst)
     EXPECT_EQ(list.NextSequence(), "10");
 }
 
+TEST(StyleList, ContextualKeysSortByAncestorCountThenSequenceNumberAsNumbers)
+{
+    // Sorted order; added in another.
+    const std::vector<std::string> sorted = {"p",          "p 11pre",     "p 110div ",    "p 111div ",     "p 199div ",
+                                             "p 1100div ", "p 1101div ",  "p 210ul div ", "p 2100ul div ", "p.x",
+                                             "pre",        "pre 1100div "};
+    TStyleList list;
+    std::vector<TProperties*> rules(sorted.size());
+    for (size_t i : {5, 11, 2, 8, 0, 6, 3, 10, 1, 9, 4, 7}) {
+        auto rule = std::make_unique<TProperties>();
+        rules[i] = rule.get();
+        list.AddObject(sorted[i], std::move(rule));
+    }
+    EXPECT_EQ(Keys(list), sorted);
+    for (size_t i = 0; i < sorted.size(); ++i)
+        EXPECT_EQ(list.RuleOf(sorted[i]), rules[i]) << sorted[i];
+    EXPECT_EQ(list.RuleOf("P 1100DIV "), rules[5]);
+    EXPECT_EQ(list.RuleOf("p 1100"), nullptr);
+}
+
 TEST(StyleList, RuleValuesByProperty)
 {
     StyleDoc d;

@@ -25,11 +25,13 @@ struct Sheet
     std::string Rest; // what the source still holds after the sheet
 };
 
-// Reads text as a sheet whose reading starts with ch, the way a STYLE element starts at its tag's ">".
-Sheet Read(std::string_view text, std::string_view base = {}, char ch = ' ')
+enum class SheetKind { Linked, StyleElement };
+
+// Reads text as a sheet whose reading starts with ch; a STYLE element's starts at its tag's ">".
+Sheet Read(std::string_view text, std::string_view base = {}, char ch = ' ', SheetKind kind = SheetKind::Linked)
 {
     Sheet sheet;
-    TSheetTextSource source(text);
+    TSheetTextSource source(text, kind == SheetKind::StyleElement);
     sheet.EndCh = ch;
     ParseStyleSheet(*sheet.Styles, sheet.EndCh, source, base);
     for (char c = source.NextChar(); c != StyleEndChar; c = source.NextChar())
@@ -71,7 +73,7 @@ void ExpectValues(const Sheet& sheet, const std::vector<Expected>& expected, std
 
 TEST(StyleSheet, CommentWrapperInStyleElementLeavesEndTagToCaller)
 {
-    const Sheet sheet = Read("<!--\r\n p { color: red }\r\n--></style>after", {}, '>');
+    const Sheet sheet = Read("<!--\r\n p { color: red }\r\n--></style>after", {}, '>', SheetKind::StyleElement);
     EXPECT_EQ(Keys(sheet), std::vector<std::string>{"p"});
     EXPECT_EQ(ValueOf(sheet, "p", "color"), StyleValue(Red));
     EXPECT_EQ(sheet.EndCh, '<');
@@ -81,19 +83,46 @@ TEST(StyleSheet, CommentWrapperInStyleElementLeavesEndTagToCaller)
 TEST(StyleSheet, EmptyStyleElementKeepsItsEndTagAndTheTextAfterIt)
 {
     for (std::string_view text : {"</style>after", "  </STYLE>after"}) {
-        const Sheet sheet = Read(text, {}, '>');
+        const Sheet sheet = Read(text, {}, '>', SheetKind::StyleElement);
         EXPECT_EQ(sheet.Styles->Count(), 0) << text;
         EXPECT_EQ(sheet.EndCh, '<') << text;
         EXPECT_EQ(sheet.Rest, std::string(text.substr(text.find('<') + 1))) << text;
     }
 }
 
-TEST(StyleSheet, LessThanWithoutCommentOpenerEndsLinkedSheet)
+TEST(StyleSheet, OnlyAnEndTagEndsAStyleElementAndNothingButTheEndALinkedSheet)
 {
-    const Sheet sheet = Read("<!- p { color: red }");
-    EXPECT_EQ(sheet.Styles->Count(), 0);
-    EXPECT_EQ(sheet.EndCh, '<');
-    EXPECT_EQ(sheet.Rest, "!- p { color: red }");
+    struct Case
+    {
+        std::string_view Text;
+        SheetKind Kind;
+        std::vector<std::string> Keys;
+        char EndCh;
+        std::string_view Rest;
+    };
+    const std::vector<Case> cases = {
+        {"/* <x@y.org> */ p {color:red}", SheetKind::Linked, {"p"}, StyleEndChar, ""},
+        {"p { content: \"<\" ; color: red } i { color: red }", SheetKind::Linked, {"i", "p"}, StyleEndChar, ""},
+        {"<!- p { color: red }", SheetKind::Linked, {""}, StyleEndChar, ""},
+        {"p { color: red } </style> i { color: red }", SheetKind::Linked, {"", "p"}, StyleEndChar, ""},
+        {"/* <x@y.org> */ p {color:red}</style>after", SheetKind::StyleElement, {"p"}, '<', "/style>after"},
+        {"p { content: \"<\" ; color: red } i { color: red }</style>x",
+         SheetKind::StyleElement,
+         {"i", "p"},
+         '<',
+         "/style>x"},
+        {"p { color: red } /* never closed </style>after", SheetKind::StyleElement, {"p"}, '<', "/style>after"},
+        {"p { color: red; margin-top: 1px</style>x", SheetKind::StyleElement, {"p"}, '<', "/style>x"},
+        {"@media print { p { color: blue </style>x", SheetKind::StyleElement, {}, '<', "/style>x"},
+    };
+    for (const Case& c : cases) {
+        const Sheet sheet = Read(c.Text, {}, ' ', c.Kind);
+        EXPECT_EQ(Keys(sheet), c.Keys) << c.Text;
+        for (const std::string& key : c.Keys)
+            EXPECT_EQ(ValueOf(sheet, key, "color"), StyleValue(Red)) << c.Text << ": " << key;
+        EXPECT_EQ(sheet.EndCh, c.EndCh) << c.Text;
+        EXPECT_EQ(sheet.Rest, c.Rest) << c.Text;
+    }
 }
 
 TEST(StyleSheet, SheetEndsAtEndOfInputWithUpperCaseEndCharacter)

@@ -46,3 +46,16 @@ TEST(StyleSheetCascade, StyleAttributeOverridesTheSheet)
     EXPECT_EQ(p.Values[piColor], StyleValue(int32_t(0xFF0000)));
     EXPECT_EQ(p.Values[piMarginLeft], StyleValue("3px"));
 }
+
+TEST(StyleSheetCascade, LaterContextualRuleWinsAfterNinetyOthers)
+{
+    // Sequence numbers run from 10: the first rule draws 10, the last 100, which as text sorts before it.
+    std::string sheet = "div p { color: red }\n";
+    for (int i = 0; i < 89; ++i)
+        sheet += "div i { margin-left: 1px }\n";
+    sheet += "div p { color: blue }";
+    style_test::StyleDoc d;
+    ReadInto(d.styles, sheet);
+    d.Push("div");
+    EXPECT_EQ(d.Push("p").Values[piColor], StyleValue(int32_t(0xFF0000)));
+}
