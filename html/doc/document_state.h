@@ -129,6 +129,10 @@ struct TDocState : TDocSettings
         return nullptr;
     }
 
+    // Puts away the form controls that the last paint did not place. Nothing here until the document root answers
+    // it.
+    virtual void HideUnplacedControls() {}
+
     TDocSettings& Settings() { return *this; }
     const TDocSettings& Settings() const { return *this; }
 };
