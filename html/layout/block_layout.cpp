@@ -123,10 +123,12 @@ int32_t TBlock::LayOut(plat::TCanvas* canvas, int32_t x, int32_t y, int32_t xRef
         // the references.
         if (TopShift == AutoLength)
             TopShift = ClampedSum(y, -int64_t{yRef});
+        else
+            y = ClampedSum(TopShift, yRef);
         if (LeftShift == AutoLength)
             LeftShift = ClampedSum(x, -int64_t{xRef});
-        x = LeftShift;
-        y = ClampedSum(TopShift, yRef);
+        else
+            x = LeftShift;
     }
 
     ContentWidth = SettleWidth(canvas, aWidth, aHeight, autoCount);
