@@ -107,18 +107,23 @@ TSectionList::TSectionList(TDocumentOwner* viewer, TPaintPanel* paintPanel) : TC
 {
     Viewer = viewer;
     PaintPanel = paintPanel;
+    MakeCommonLists(*this);
     IDNameList = MakeOwned<TIDNameList>(static_cast<TSourcePositionMap*>(this));
-    Forms = std::make_unique<TFreeList<TDocForm>>();
-    AnimatedImages = std::make_unique<TPointerList<TImageObj>>();
-    MapList = std::make_unique<TFreeList<TMapItem>>();
     FormControlList = std::make_unique<TPointerList<TFormControlObj>>();
-    PendingImages = std::make_unique<plat::TStringList>();
     LinkFontList = std::make_unique<TPointerList<TFontObj>>();
-    PanelList = std::make_unique<TPointerList<TPanelObj>>();
     Styles = MakeOwned<TStyleList>(this);
-    if (DocumentParts().MakeDrawList)
-        DrawList = DocumentParts().MakeDrawList();
     PositionList = std::make_unique<TPointerList<TSectionBase>>();
+}
+
+void TSectionList::MakeCommonLists(TDocState& document)
+{
+    document.Forms = std::make_unique<TFreeList<TDocForm>>();
+    document.AnimatedImages = std::make_unique<TPointerList<TImageObj>>();
+    document.MapList = std::make_unique<TFreeList<TMapItem>>();
+    document.PendingImages = std::make_unique<plat::TStringList>();
+    document.PanelList = std::make_unique<TPointerList<TPanelObj>>();
+    if (DocumentParts().MakeDrawList)
+        document.DrawList = DocumentParts().MakeDrawList();
 }
 
 TDocState* TSectionList::PrepareAsPrintCopyOf(TDocState& copy, const TSectionList& source)
@@ -126,20 +131,16 @@ TDocState* TSectionList::PrepareAsPrintCopyOf(TDocState& copy, const TSectionLis
     copy.PrintTableBackground = source.PrintTableBackground;
     copy.ImageCache = source.ImageCache;
     copy.IsPrintCopy = true;
+    // Empty lists of its own are there before any section copy could reach for them.
+    MakeCommonLists(copy);
     return &copy;
 }
 
-// The document state is made first and prepared before the cell copies the sections.
+// The document state is made first and prepared before the cell copies the sections; the settings block follows
+// them.
 TSectionList::TSectionList(PrintCopyOf copy) : TCell(PrepareAsPrintCopyOf(*this, copy.Source), copy.Source)
 {
     Settings() = copy.Source.Settings();
-    Forms = std::make_unique<TFreeList<TDocForm>>();
-    AnimatedImages = std::make_unique<TPointerList<TImageObj>>();
-    MapList = std::make_unique<TFreeList<TMapItem>>();
-    PendingImages = std::make_unique<plat::TStringList>();
-    PanelList = std::make_unique<TPointerList<TPanelObj>>();
-    if (DocumentParts().MakeDrawList)
-        DrawList = DocumentParts().MakeDrawList();
 }
 
 std::unique_ptr<TSectionList> TSectionList::CreateClone(const TSectionList& source)
@@ -264,8 +265,7 @@ LinkHits TSectionList::LinkAtPoint(plat::TCanvas* canvas, int32_t x, int32_t y, 
         if (oldImage)
             oldImage->ChangeHover(TImageObj::HoverNone);
         if (HoverImage)
-            HoverImage->ChangeHover(plat::IsKeyDown(plat::VK_LBUTTON) ? TImageObj::HoverPressed
-                                                                      : TImageObj::HoverOver);
+            HoverImage->ChangeHover(plat::IsKeyDown(plat::VK_LBUTTON) ? TImageObj::HoverPressed : TImageObj::HoverOver);
     }
     return result;
 }
@@ -477,8 +477,8 @@ plat::TBitmap* TSectionList::LoadPageBackground()
     return BackgroundBitmap;
 }
 
-plat::TGraphic* TSectionList::ObtainImage(const std::string& name, uint8_t& transparent, bool& delayed,
-                                          bool& fromCache, plat::TBitmap*& mask)
+plat::TGraphic* TSectionList::ObtainImage(const std::string& name, uint8_t& transparent, bool& delayed, bool& fromCache,
+                                          plat::TBitmap*& mask)
 {
     mask = nullptr;
     delayed = false;

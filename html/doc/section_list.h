@@ -101,6 +101,8 @@ private:
     explicit TSectionList(PrintCopyOf source);
     // Takes over what a print copy's sections consult while they are copied; answers the document for the cell.
     static TDocState* PrepareAsPrintCopyOf(TDocState& copy, const TSectionList& source);
+    // The lists that a screen document and a print copy both have.
+    static void MakeCommonLists(TDocState& document);
 
     void ReleaseBackground();
     void AdvanceFrame(TImageObj& image, plat::TGifImage& gif, uint32_t now);

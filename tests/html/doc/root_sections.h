@@ -89,8 +89,7 @@ public:
             Image->Measure(*canvas, aWidth, nullptr);
         return ProbeSection::LayOut(canvas, x, y, xRef, yRef, aWidth, aHeight, m, maxWidth, curs);
     }
-    int32_t Paint(plat::TCanvas* canvas, const plat::TRect&, html::IndentManager&, int32_t x, int32_t,
-                  int32_t) override
+    int32_t Paint(plat::TCanvas* canvas, const plat::TRect&, html::IndentManager&, int32_t x, int32_t, int32_t) override
     {
         if (canvas)
             Image->Paint(*canvas, x + 5, LayoutY, LayoutY + Image->BoxHeight, nullptr);

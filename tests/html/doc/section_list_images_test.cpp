@@ -35,8 +35,8 @@ const std::vector<Rgb> Palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 2
 // A GIF of 2 x 2 pixels with the given number of frames, each shown for delay hundredths of a second.
 std::string GifData(int frames, int delay = 10)
 {
-    return testing_support::Gif(2, 2, Palette, std::vector<std::vector<uint8_t>>(static_cast<size_t>(frames), {0, 1, 2, 3}),
-                                -1, delay);
+    return testing_support::Gif(
+        2, 2, Palette, std::vector<std::vector<uint8_t>>(static_cast<size_t>(frames), {0, 1, 2, 3}), -1, delay);
 }
 
 std::string BmpData()
@@ -134,14 +134,30 @@ TEST(DocumentImages, ObtainedByNameFromTheCacheTheEventsOrAFile)
     const std::vector<Case> cases = {
         {"an empty name asks nothing", bitmapEvent(none), "", 0, {"none", false, false, false, 0, 0}},
         {"cached, by its trimmed upper-case name", inCache(0), " pic.bmp ", 0, {"bitmap", true, false, false, 0, 1}},
-        {"cached, with transparency asked: a mask is made", inCache(0), "Pic.bmp", 1, {"bitmap", true, false, true, 1, 1}},
-        {"cached with PNG transparency: the kind comes back", inCache(3), "pic.bmp", 0,
+        {"cached, with transparency asked: a mask is made",
+         inCache(0),
+         "Pic.bmp",
+         1,
+         {"bitmap", true, false, true, 1, 1}},
+        {"cached with PNG transparency: the kind comes back",
+         inCache(3),
+         "pic.bmp",
+         0,
          {"bitmap", true, false, false, 3, 1}},
-        {"the bitmap event with a colour gives a mask", bitmapEvent(0xFFFFFF), "a.bmp", 0,
+        {"the bitmap event with a colour gives a mask",
+         bitmapEvent(0xFFFFFF),
+         "a.bmp",
+         0,
          {"bitmap", false, false, true, 2, 1}},
-        {"the bitmap event without colour and without transparency", bitmapEvent(none), "a.bmp", 0,
+        {"the bitmap event without colour and without transparency",
+         bitmapEvent(none),
+         "a.bmp",
+         0,
          {"bitmap", false, false, false, 0, 1}},
-        {"the bitmap event without colour, transparency asked", bitmapEvent(none), "a.bmp", 1,
+        {"the bitmap event without colour, transparency asked",
+         bitmapEvent(none),
+         "a.bmp",
+         1,
          {"bitmap", false, false, true, 1, 1}},
         {"the image event promises the data for later",
          [](ImageDoc& d) {
@@ -149,24 +165,46 @@ TEST(DocumentImages, ObtainedByNameFromTheCacheTheEventsOrAFile)
                  s = PendingImageStream.get();
              };
          },
-         "later.gif", 0, {"none", false, true, false, 0, 0}},
-        {"the image event's stream of an animated GIF", [](ImageDoc& d) { d.ServeStream(GifData(2)); }, "x.png", 0,
+         "later.gif",
+         0,
+         {"none", false, true, false, 0, 0}},
+        {"the image event's stream of an animated GIF",
+         [](ImageDoc& d) { d.ServeStream(GifData(2)); },
+         "x.png",
+         0,
          {"gif", false, false, false, 0, 1}},
-        {"the image event's stream of a still GIF becomes a bitmap", [](ImageDoc& d) { d.ServeStream(GifData(1)); },
-         "x.gif", 0, {"bitmap", false, false, false, 0, 1}},
-        {"the image event's stream of a BMP", [](ImageDoc& d) { d.ServeStream(BmpData()); }, "x.gif", 0,
+        {"the image event's stream of a still GIF becomes a bitmap",
+         [](ImageDoc& d) { d.ServeStream(GifData(1)); },
+         "x.gif",
+         0,
          {"bitmap", false, false, false, 0, 1}},
-        {"an empty stream gives nothing", [](ImageDoc& d) { d.ServeStream(""); }, "x.bmp", 0,
+        {"the image event's stream of a BMP",
+         [](ImageDoc& d) { d.ServeStream(BmpData()); },
+         "x.gif",
+         0,
+         {"bitmap", false, false, false, 0, 1}},
+        {"an empty stream gives nothing",
+         [](ImageDoc& d) { d.ServeStream(""); },
+         "x.bmp",
+         0,
          {"none", false, false, false, 0, 0}},
         {"no stream: the file the viewer names",
          [folder](ImageDoc& d) {
              d.viewer.Folder = folder;
              d.doc.OnImageRequest = [](TSender, const std::string&, plat::TMemoryStream*& s) { s = nullptr; };
          },
-         "still.png", 0, {"bitmap", false, false, false, 0, 1}},
-        {"no event: a .GIF file through the GIF reader", {}, folder + "/moving.GIF", 0,
+         "still.png",
+         0,
+         {"bitmap", false, false, false, 0, 1}},
+        {"no event: a .GIF file through the GIF reader",
+         {},
+         folder + "/moving.GIF",
+         0,
          {"gif", false, false, false, 0, 1}},
-        {"no event: a still GIF file becomes a bitmap", {}, folder + "/one.gif", 0,
+        {"no event: a still GIF file becomes a bitmap",
+         {},
+         folder + "/one.gif",
+         0,
          {"bitmap", false, false, false, 0, 1}},
         {"no event: a missing file", {}, folder + "/missing.png", 0, {"none", false, false, false, 0, 0}},
     };
@@ -178,10 +216,10 @@ TEST(DocumentImages, ObtainedByNameFromTheCacheTheEventsOrAFile)
         bool delayed = false, fromCache = false;
         plat::TBitmap* mask = nullptr;
         plat::TGraphic* image = d.doc.ObtainImage(c.name, transparent, delayed, fromCache, mask);
-        const char* kind = !image                                     ? "none"
-                           : dynamic_cast<plat::TGifImage*>(image)    ? "gif"
-                           : dynamic_cast<plat::TBitmap*>(image)      ? "bitmap"
-                                                                      : "other";
+        const char* kind = !image                                  ? "none"
+                           : dynamic_cast<plat::TGifImage*>(image) ? "gif"
+                           : dynamic_cast<plat::TBitmap*>(image)   ? "bitmap"
+                                                                   : "other";
         EXPECT_STREQ(kind, c.out.kind) << c.what;
         EXPECT_EQ(fromCache, c.out.fromCache) << c.what;
         EXPECT_EQ(delayed, c.out.delayed) << c.what;
@@ -358,8 +396,7 @@ TEST(DocumentImages, ActiveImageUnderTheMouseShowsPressedWhileTheLeftButtonIsDow
     d.LayOut();
 
     bool leftDown = true;
-    const plat::KeyStateHook saved =
-        plat::SetKeyStateHook([&](int vk) { return vk == plat::VK_LBUTTON && leftDown; });
+    const plat::KeyStateHook saved = plat::SetKeyStateHook([&](int vk) { return vk == plat::VK_LBUTTON && leftDown; });
     TUrlTarget* url = nullptr;
     TFormControlObj* control = nullptr;
     std::string title;

@@ -62,9 +62,8 @@ struct ShownPanel
         panel.SetBounds(0, 0, 200, 100);
         panel.Show();
         QCoreApplication::processEvents();
-        plat::SetCanvasBridge([this](QImage&, const plat::TRect&, const std::function<void(plat::TCanvas&)>&) {
-            ++paints;
-        });
+        plat::SetCanvasBridge(
+            [this](QImage&, const plat::TRect&, const std::function<void(plat::TCanvas&)>&) { ++paints; });
     }
     ~ShownPanel() { plat::SetCanvasBridge(nullptr); }
     int PaintsSinceLastAsked()
@@ -268,8 +267,8 @@ TEST(DocumentRoot, DefaultsFillTheStyleSheetAndKeepTheFontSize)
     TSectionList doc(nullptr, nullptr);
     std::vector<TColor> told;
     doc.OnBackgroundChange = [&](TSectionList* d) { told.push_back(d->BackgroundColor); };
-    doc.SetDefaults("Arial", std::string(40, 'c'), 14, 0x000000, 0xFF0000, 0x800080, 0x0000FF, 0xC0C0C0, true, false,
-                    0, 5, 8);
+    doc.SetDefaults("Arial", std::string(40, 'c'), 14, 0x000000, 0xFF0000, 0x800080, 0x0000FF, 0xC0C0C0, true, false, 0,
+                    5, 8);
     EXPECT_EQ(doc.FontSize, 14);
     EXPECT_EQ(doc.PreFontName, std::string(33, 'c'));
     EXPECT_EQ(doc.HotSpotColor, 0xFF0000u);
@@ -362,7 +361,7 @@ TEST(DocumentRoot, HoverRepaintsOncePerChangeOfLink)
         bool aHover, bHover;
     };
     const std::vector<Step> steps = {
-        {true, 5, 1, true, false},   {true, 6, 0, true, false},  {true, 25, 1, false, true},
+        {true, 5, 1, true, false},   {true, 6, 0, true, false},   {true, 25, 1, false, true},
         {true, 45, 1, false, false}, {true, 50, 0, false, false}, {false, 5, 0, false, false},
     };
     for (const Step& s : steps) {
