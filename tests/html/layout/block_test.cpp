@@ -2,6 +2,7 @@
 
 #include "block_builder.h"
 #include "html/layout/image_obj.h"
+#include "html/support/attributes.h"
 #include "platform/gui/recording_canvas.h"
 
 #include <gtest/gtest.h>
@@ -716,6 +717,21 @@ TEST_F(BlockTest, TheTitleShowsOverTheBorderBoxUnlessTheContentHasOneOfItsOwn)
         EXPECT_EQ(b->LinkAtPoint(&canvas, c.x, c.y, url, control, title), c.contentHits);
         EXPECT_EQ(title, c.title);
     }
+}
+
+TEST_F(BlockTest, AnIdNamesTheBlockUntilItLeavesTheDocument)
+{
+    TAttributeList attributes;
+    attributes.Add(std::make_unique<TAttribute>(IdSy, 0, "Top"));
+    TProperties p;
+    p.ElementTag = "div";
+    auto owned = std::make_unique<TBlock>(&doc, p, &cell, &attributes);
+    TBlock* b = owned.get();
+    const int index = doc.IDNameList->IndexOf("top");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(doc.IDNameList->Objects(index), b);
+    owned->UnlinkFromDocument();
+    EXPECT_LT(doc.IDNameList->IndexOf("top"), 0);
 }
 
 TEST_F(BlockTest, TheContentRegistersItsPositionsNotTheBlock)
