@@ -28,6 +28,13 @@ int32_t MergedMargin(int32_t top, int32_t bottom)
     return plat::ClampToInt(int64_t{top} + bottom);
 }
 
+// The six horizontal margin, border and padding widths.
+int32_t SidesOf(const TBoxValues& v)
+{
+    return plat::ClampToInt(int64_t{v[piMarginLeft]} + v[piBorderLeftWidth] + v[piPaddingLeft] + v[piMarginRight] +
+                            v[piBorderRightWidth] + v[piPaddingRight]);
+}
+
 } // namespace
 
 TBlock::TBlock(TDocState* document, TProperties& properties, TCellBasic* parentCell, TAttributeList* attributes)
@@ -170,22 +177,22 @@ void TBlock::UnlinkFromDocument()
 
 int32_t TBlock::Sides() const
 {
-    const TBoxValues& v = BoxValues;
-    return plat::ClampToInt(int64_t{v[piMarginLeft]} + v[piBorderLeftWidth] + v[piPaddingLeft] + v[piMarginRight] +
-                            v[piBorderRightWidth] + v[piPaddingRight]);
+    return SidesOf(BoxValues);
 }
 
 void TBlock::WidthRange(plat::TCanvas* canvas, int32_t& min, int32_t& max)
 {
     int32_t contentMin = 0, contentMax = 0;
     ContentCell->WidthRange(canvas, contentMin, contentMax);
+    // Converted apart from the layout's values, which the paint after a layout still needs.
+    TBoxValues v = BoxValues;
     int autoCount = 0;
-    ConvertBoxValues(BoxVariants, 0, 400, EmSize, ExSize, autoCount, BoxValues);
+    ConvertBoxValues(BoxVariants, 0, 400, EmSize, ExSize, autoCount, v);
     for (const int p : {piMarginLeft, piMarginRight, piWidth})
-        if (BoxValues[p] == AutoLength)
-            BoxValues[p] = 0;
-    const int32_t sides = Sides();
-    const int32_t width = BoxValues[piWidth];
+        if (v[p] == AutoLength)
+            v[p] = 0;
+    const int32_t sides = SidesOf(v);
+    const int32_t width = v[piWidth];
     min = plat::ClampToInt(int64_t{sides} + std::max(contentMin, width));
     max = width < 1 ? plat::ClampToInt(int64_t{sides} + std::max(contentMax, width)) : min;
 }

@@ -770,6 +770,16 @@ TEST_F(BlockTest, TheWidthRangeAddsTheSidesToContentOrGivenWidth)
     }
 }
 
+TEST_F(BlockTest, AskingTheWidthRangeLeavesTheLaidOutBoxAlone)
+{
+    TBlock* b = AddBlock(&cell, "div", {{"margin-left", "10%"}, {"height", "20px"}, {"border-width", "1px"}});
+    LayOut(300);
+    int32_t min = 0, max = 0;
+    b->WidthRange(&canvas, min, max);
+    Paint();
+    EXPECT_EQ(b->BorderRect.Left, 30);
+}
+
 TEST_F(BlockTest, TheLastBlockGivesUpOnlyAnAutomaticBottomMargin)
 {
     TBlock* automatic = AddBlock(&cell, "p", {{"margin-bottom", "para"}});
