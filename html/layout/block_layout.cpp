@@ -7,6 +7,7 @@
 #include "html/layout/image_obj.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace html {
 
@@ -133,7 +134,9 @@ int32_t TBlock::LayOut(plat::TCanvas* canvas, int32_t x, int32_t y, int32_t xRef
 
     ContentWidth = SettleWidth(canvas, aWidth, aHeight, autoCount);
     ContentCell->IndentMgr = &iMgr;
-    const CurrentOwnerScope owner(iMgr, this);
+    // The block is the owner while it lays out its content; a float registers itself under the owner before it.
+    std::optional<CurrentOwnerScope> owner;
+    owner.emplace(iMgr, this);
 
     const int32_t ml = v[piMarginLeft], mr = v[piMarginRight], mt = v[piMarginTop], mb = v[piMarginBottom];
     const int32_t pl = v[piPaddingLeft], pr = v[piPaddingRight], pt = v[piPaddingTop], pb = v[piPaddingBottom];
@@ -207,6 +210,7 @@ int32_t TBlock::LayOut(plat::TCanvas* canvas, int32_t x, int32_t y, int32_t xRef
         }
         FlowHeight = result;
     }
+    owner.reset();
 
     if (IsFloating() || PositionKind == PosAbsolute) {
         DrawnHeight = PositionKind == PosAbsolute ? 0 : FlowHeight;

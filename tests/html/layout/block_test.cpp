@@ -323,6 +323,16 @@ TEST_F(BlockTest, ALeftFloatTakesNoRoomAndTheFlowPassesBesideIt)
     int32_t maxWidth = 0, curs = 0;
     root.LayOut(&canvas, 0, 500, 0, maxWidth, curs);
     EXPECT_EQ(b->ContentOffset, 104);
+
+    // A right float inside a block stands against that block's right side, and so does the text beside it.
+    TCell nestedRoot(&doc);
+    TBlock* parent = AddBlock(&nestedRoot, "div", {{"padding-right", "50px"}});
+    TBlock* inner = AddBlock(parent->ContentCell.get(), "div", {{"float", "right"}, {"width", "100px"}});
+    AddProbe(*inner->ContentCell, "in float", 40);
+    ProbeSection* text = AddProbe(*parent->ContentCell, "text", 10);
+    nestedRoot.LayOut(&canvas, 0, 500, 0, maxWidth, curs);
+    EXPECT_EQ(inner->ContentOffset, 350);
+    EXPECT_EQ(text->RightEdgeAtLayOut, 350);
 }
 
 TEST_F(BlockTest, AGivenHeightIsAMinimum)
