@@ -1,9 +1,9 @@
 #pragma once
 // Calls the document root makes into parts of the engine that are built apart from it: its forms and their
-// controls, and the list of image draws that a paint defers until its text is down. Each part installs its calls
-// when it is linked in; while a part's calls are missing, the document leaves that part out (no form is sized,
-// saved or restored, no control counts as placed or as having a window, no draw is deferred, no text cache is
-// kept).
+// controls, the text sections' shared cache, and the list of image draws that a paint defers until its text is
+// down. Each part installs its calls when it is linked in; while a part's calls are missing, the document leaves
+// that part out (no form is sized, saved or restored, no control counts as placed or as having a window, no draw
+// is deferred).
 #include "html/support/owned.h"
 
 #include <functional>

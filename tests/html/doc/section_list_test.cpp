@@ -472,7 +472,8 @@ TEST(DocumentRoot, PrintCopyHasNoControlsToPutAway)
     copy->HideUnplacedControls();
     EXPECT_EQ(copy->FormControlList, nullptr);
     EXPECT_EQ(asked, 0);
-    doc.HideUnplacedControls();
+    // The parts of the document reach it through the document state.
+    static_cast<TDocState&>(doc).HideUnplacedControls();
     EXPECT_GT(asked, 0);
     doc.FormControlList->clear();
 }
