@@ -20,6 +20,7 @@
 #include "html/view/paint_panel.h"
 #include "platform/core/stringlist.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ struct ControlEvent
     void* control;
     std::string text;
     friend bool operator==(const ControlEvent&, const ControlEvent&) = default;
+    friend void PrintTo(const ControlEvent& e, std::ostream* os) { *os << e.kind << " " << e.control << " " << e.text; }
 };
 
 class FormDoc : public html::TDocState
