@@ -3,6 +3,8 @@
 #include "html/doc/document_owner.h"
 #include "html/doc/document_parts.h"
 #include "html/doc/font_runs.h"
+#include "html/forms/doc_form.h"
+#include "html/forms/form_control.h"
 #include "html/images/bitmap_cache.h"
 #include "html/images/image_loading.h"
 #include "html/images/shared_graphics.h"
@@ -163,12 +165,11 @@ int32_t TSectionList::LayOut(plat::TCanvas* canvas, int32_t y, int32_t aWidth, i
         AnimationTimer->SetEnabled(false);
 
     // Controls take their sizes from this canvas before the text around them is measured.
-    const TDocumentParts& parts = DocumentParts();
-    if (canvas && parts.SizeFormControls)
+    if (canvas) {
         for (int i = 0; i < Forms->Count(); ++i)
-            parts.SizeFormControls(*Forms->Items(i), *canvas);
-    if (canvas)
+            Forms->Items(i)->SetControlSizes(*canvas);
         plat::SetTextJustification(*canvas, 0, 0);
+    }
 
     const int32_t h = TCell::LayOut(canvas, y, aWidth, aHeight, maxWidth, curs);
 
@@ -318,10 +319,11 @@ void TSectionList::AnimationTick()
 
 void TSectionList::ResetPlacedFlags()
 {
-    const TDocumentParts& parts = DocumentParts();
-    if (parts.ResetFormPlacedFlags)
-        for (int i = 0; i < Forms->Count(); ++i)
-            parts.ResetFormPlacedFlags(*Forms->Items(i));
+    for (int i = 0; i < Forms->Count(); ++i) {
+        const TFreeList<TFormControlObj>& controls = Forms->Items(i)->Controls;
+        for (int k = 0; k < controls.Count(); ++k)
+            controls[k]->Placed = false;
+    }
     for (TPanelObj* panel : *PanelList)
         panel->Placed = false;
 }
@@ -335,19 +337,16 @@ void TSectionList::ChangeScrollOffset(int32_t newYOff)
 
 void TSectionList::HideUnplacedControls()
 {
-    const TDocumentParts& parts = DocumentParts();
-    if (IsPrintCopy || !FormControlList || FormControlList->empty() || !parts.ControlPlaced || !parts.ControlWindow)
+    if (IsPrintCopy || !FormControlList || FormControlList->empty())
         return;
     // Hiding a control that holds the focus would take the focus away; parked off the panel it keeps it.
     bool focusInDocument = false;
     for (TFormControlObj* control : *FormControlList)
-        if (const plat::TWinControl* window = parts.ControlWindow(*control); window && window->Focused())
+        if (const plat::TWinControl* window = control->WindowControl(); window && window->Focused())
             focusInDocument = true;
     for (TFormControlObj* control : *FormControlList) {
-        if (parts.ControlPlaced(*control))
-            continue;
-        plat::TWinControl* window = parts.ControlWindow(*control);
-        if (!window)
+        plat::TWinControl* window = control->WinCtl.get();
+        if (control->Placed || !window)
             continue;
         if (focusInDocument) {
             window->Show();
@@ -571,23 +570,19 @@ std::unique_ptr<TFormData> TSectionList::SaveFormData()
 {
     if (Forms->Empty())
         return nullptr;
-    const TDocumentParts& parts = DocumentParts();
     auto data = std::make_unique<TFormData>();
     for (int i = 0; i < Forms->Count(); ++i)
-        data->Add(parts.GetFormData ? parts.GetFormData(*Forms->Items(i)) : std::make_unique<plat::TStringList>());
+        data->Add(Forms->Items(i)->CollectNameValues());
     return data;
 }
 
 void TSectionList::RestoreFormData(const TFormData& data)
 {
-    const TDocumentParts& parts = DocumentParts();
-    if (!parts.SetFormData)
-        return;
     try {
         const int n = std::min(data.Count(), Forms->Count());
         for (int i = 0; i < n; ++i)
             if (const plat::TStringList* list = data[i])
-                parts.SetFormData(*Forms->Items(i), *list);
+                Forms->Items(i)->RestoreNameValues(*list);
     } catch (const std::exception&) {
         // A form that refuses its data ends the restoring; the forms before it keep theirs.
     }

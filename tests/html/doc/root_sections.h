@@ -9,6 +9,7 @@
 #include "../layout/probe_section.h"
 #include "../support/attribute_lists.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ public:
     html::TFontObj* HoverRun = nullptr;
     html::TImageObj* HoverPicture = nullptr;
     std::optional<int32_t> MovesPageBottomTo;
+    std::function<void()> OnPaint; // what the section places while it paints
 
     std::unique_ptr<html::TSectionBase> CreateClone(html::TDocState* document) const override
     {
@@ -54,6 +56,8 @@ public:
     {
         if (MovesPageBottomTo)
             Document->PageBottom = *MovesPageBottomTo;
+        if (OnPaint)
+            OnPaint();
         return ProbeSection::Paint(canvas, rect, m, x, xRef, yRef);
     }
 };

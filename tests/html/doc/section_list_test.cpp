@@ -1,7 +1,11 @@
+#include "html/doc/build_state.h"
 #include "html/doc/document_parts.h"
 #include "html/doc/font_runs.h"
 #include "html/doc/id_names.h"
 #include "html/doc/section_list.h"
+#include "html/forms/doc_form.h"
+#include "html/forms/edit_control.h"
+#include "html/forms/form_control.h"
 #include "html/images/bitmap_cache.h"
 #include "html/layout/panel_obj.h"
 #include "html/style/style_list.h"
@@ -11,11 +15,13 @@
 #include "platform/core/keystate.h"
 #include "platform/core/stringlist.h"
 #include "platform/gui/control_widget.h"
+#include "platform/gui/form_controls.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/recording_canvas.h"
 #include "platform/gui/timer.h"
 
 #include "gui/control_recorder.h"
+#include "html/style/style_fixture.h"
 #include "root_sections.h"
 
 #include <QCoreApplication>
@@ -384,32 +390,60 @@ TEST(DocumentRoot, HoverRepaintsOncePerChangeOfLink)
     EXPECT_EQ(shown.PaintsSinceLastAsked(), 0);
 }
 
+namespace {
+
+// A document on a shown paint panel, with an open parse in which tests make form controls as the tree builder does.
+struct FormsDoc
+{
+    style_test::StyleDoc styles;
+    testing_support::ShownHost host;
+    TPaintPanel panel;
+    TBuildState build;
+    std::unique_ptr<TSectionList> doc;
+
+    FormsDoc()
+    {
+        host.control.Widget()->activateWindow();
+        panel.SetParent(&host.control);
+        panel.SetBounds(0, 0, 300, 200);
+        panel.Show();
+        doc = std::make_unique<TSectionList>(nullptr, &panel);
+        doc->BuildState = &build;
+    }
+    ~FormsDoc()
+    {
+        doc.reset();
+        panel.SetParent(nullptr);
+    }
+    TDocForm& OpenForm()
+    {
+        build.PendingForm = &TDocForm::Create(*doc, nullptr);
+        return *build.PendingForm;
+    }
+    TEditFormControlObj& Edit(const std::string& name, const std::string& value)
+    {
+        auto attributes = testing_support::AttributeList({{NameSy, name}, {ValueSy, value}});
+        return AddFormControl<TEditFormControlObj>(*doc, styles.Push("input"), "text", *attributes, 0);
+    }
+    THiddenFormControlObj& Hidden(const std::string& name, const std::string& value)
+    {
+        auto attributes = testing_support::AttributeList({{NameSy, name}, {ValueSy, value}});
+        return AddFormControl<THiddenFormControlObj>(*doc, *attributes, 0);
+    }
+};
+
+std::vector<std::string> Lines(const plat::TStringList& list)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < list.Count(); ++i)
+        lines.push_back(list[i]);
+    return lines;
+}
+
+} // namespace
+
 TEST(DocumentRoot, ScrollingPutsAwayTheControlsTheNextPaintDoesNotPlace)
 {
-    zel_test::PartsScope scope;
-    testing_support::ShownHost host;
-    host.control.Widget()->activateWindow();
-    TPaintPanel panel;
-    panel.SetParent(&host.control);
-    panel.SetBounds(0, 0, 300, 200);
-
-    // Three controls with windows at x 10, one without; the paint places the first.
-    std::vector<std::unique_ptr<plat::TWinControl>> windows;
-    char ids[4] = {};
-    std::map<TFormControlObj*, plat::TWinControl*> windowOf;
-    std::map<TFormControlObj*, bool> placed;
-    auto id = [&](int i) { return reinterpret_cast<TFormControlObj*>(&ids[i]); };
-    for (int i = 0; i < 3; ++i) {
-        windows.push_back(std::make_unique<plat::TWinControl>());
-        windows.back()->SetParent(&panel);
-        windows.back()->SetBounds(10, 20 * i, 50, 15);
-        windowOf[id(i)] = windows.back().get();
-    }
-    windowOf[id(3)] = nullptr;
-    scope.Parts().ControlWindow = [&](TFormControlObj& c) { return windowOf.at(&c); };
-    scope.Parts().ControlPlaced = [&](TFormControlObj& c) { return placed[&c]; };
-    scope.Parts().ResetFormPlacedFlags = [&](TDocForm&) {};
-
     struct Case
     {
         const char* what;
@@ -423,69 +457,112 @@ TEST(DocumentRoot, ScrollingPutsAwayTheControlsTheNextPaintDoesNotPlace)
         {"focus in an unplaced one: it is parked too and keeps the focus", 2, {true, true, true}, {10, -4000, -4000}},
     };
     for (const Case& c : cases) {
-        TSectionList doc(nullptr, &panel);
-        *doc.FormControlList = {id(0), id(1), id(2), id(3)};
+        FormsDoc f;
+        TSectionList& doc = *f.doc;
+        f.OpenForm();
+        std::vector<TFormControlObj*> controls = {&f.Edit("a", "1"), &f.Edit("b", "2"), &f.Edit("c", "3")};
+        f.Hidden("h", "4"); // has no window
         auto panelAttrs = testing_support::AttributeList({{PanelSy, ""}});
         TPanelObj embedded(doc, *panelAttrs, 0);
+        RootProbe* text = AddRoot(doc, "A", 20, 1);
+        LayOut(doc);
+
+        // The last paint showed them all; then the view scrolls, and the next paint reaches only the first.
+        for (size_t i = 0; i < controls.size(); ++i) {
+            controls[i]->WinCtl->SetBounds(10, 20 * static_cast<int>(i), 50, 15);
+            controls[i]->WinCtl->Show();
+            controls[i]->Placed = true;
+        }
         embedded.Panel->Show();
         embedded.Placed = true;
-        AddRoot(doc, "A", 20, 1);
-        LayOut(doc);
-        for (int i = 0; i < 3; ++i) {
-            windows[static_cast<size_t>(i)]->SetBounds(10, 20 * i, 50, 15);
-            windows[static_cast<size_t>(i)]->Show();
-        }
         if (c.focused >= 0)
-            windows[static_cast<size_t>(c.focused)]->SetFocus();
-
+            controls[static_cast<size_t>(c.focused)]->WindowControl()->SetFocus();
         doc.ChangeScrollOffset(40);
         EXPECT_EQ(doc.YOff, 40);
         EXPECT_TRUE(doc.ControlsNeedPlacing);
+        for (TFormControlObj* control : controls)
+            EXPECT_FALSE(control->Placed) << c.what;
         EXPECT_FALSE(embedded.Placed) << c.what;
-        placed = {{id(0), true}};
+
+        text->OnPaint = [&] { controls[0]->Placed = true; };
         plat::TRecordingCanvas canvas;
         doc.Paint(&canvas, {0, 0, 300, 200}, 6000, 0, -40, 0, 0);
         EXPECT_FALSE(doc.ControlsNeedPlacing);
         EXPECT_FALSE(embedded.Panel->Visible()) << "an unplaced panel is hidden: " << c.what;
-        for (size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(windows[i]->Visible(), c.visible[i]) << c.what << " " << i;
-            EXPECT_EQ(windows[i]->Left(), c.left[i]) << c.what << " " << i;
+        for (size_t i = 0; i < controls.size(); ++i) {
+            EXPECT_EQ(controls[i]->WinCtl->Visible(), c.visible[i]) << c.what << " " << i;
+            EXPECT_EQ(controls[i]->WinCtl->Left(), c.left[i]) << c.what << " " << i;
         }
         if (c.focused >= 0) {
-            EXPECT_TRUE(windows[static_cast<size_t>(c.focused)]->Focused()) << c.what;
+            EXPECT_TRUE(controls[static_cast<size_t>(c.focused)]->WindowControl()->Focused()) << c.what;
         }
-        panel.SetFocus();
-        doc.FormControlList->clear();
+        f.panel.SetFocus();
     }
 }
 
 TEST(DocumentRoot, PrintCopyHasNoControlsToPutAway)
 {
-    zel_test::PartsScope scope;
-    int asked = 0;
-    scope.Parts().ControlPlaced = [&](TFormControlObj&) { return ++asked, false; };
-    scope.Parts().ControlWindow = [&](TFormControlObj&) { return ++asked, nullptr; };
-    TSectionList doc(nullptr, nullptr);
-    char someControl = 0;
-    doc.FormControlList->push_back(reinterpret_cast<TFormControlObj*>(&someControl));
-    auto copy = TSectionList::CreateClone(doc);
-    copy->HideUnplacedControls();
+    FormsDoc f;
+    f.OpenForm();
+    TEditFormControlObj& edit = f.Edit("a", "1");
+    edit.WinCtl->Show();
+    auto copy = TSectionList::CreateClone(*f.doc);
     EXPECT_EQ(copy->FormControlList, nullptr);
-    EXPECT_EQ(asked, 0);
-    // The parts of the document reach it through the document state.
-    static_cast<TDocState&>(doc).HideUnplacedControls();
-    EXPECT_GT(asked, 0);
-    doc.FormControlList->clear();
+    copy->HideUnplacedControls();
+    EXPECT_TRUE(edit.WinCtl->Visible());
+    // The parts of the document reach the screen document's answer through the document state.
+    static_cast<TDocState&>(*f.doc).HideUnplacedControls();
+    EXPECT_FALSE(edit.WinCtl->Visible());
 }
 
-TEST(DocumentRoot, FormDataIsNoneWithoutForms)
+TEST(DocumentRoot, FormDataIsSavedAndRestoredFormByForm)
 {
-    TSectionList doc(nullptr, nullptr);
-    EXPECT_EQ(doc.SaveFormData(), nullptr);
-    TFormData data;
-    data.Add(std::make_unique<plat::TStringList>());
-    doc.RestoreFormData(data); // more saved lists than forms: nothing to give them to
-    EXPECT_TRUE(doc.Forms->Empty());
+    FormsDoc f;
+    EXPECT_EQ(f.doc->SaveFormData(), nullptr) << "no forms, no data";
+    f.OpenForm();
+    TEditFormControlObj& first = f.Edit("name", "Anna");
+    f.Hidden("id", "7");
+    f.OpenForm();
+    TEditFormControlObj& second = f.Edit("q", "");
+    second.Edit->SetText("zip archives");
+
+    const std::unique_ptr<TFormData> saved = f.doc->SaveFormData();
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->Count(), 2);
+    EXPECT_EQ(Lines(*(*saved)[0]), (std::vector<std::string>{"name=Anna", "id=7"}));
+    EXPECT_EQ(Lines(*(*saved)[1]), (std::vector<std::string>{"q=zip archives"}));
+
+    // The values come back into the forms of the same page, loaded again.
+    first.Edit->SetText("Bert");
+    second.Edit->SetText("");
+    f.doc->RestoreFormData(*saved);
+    EXPECT_EQ(first.Edit->Text(), "Anna");
+    EXPECT_EQ(second.Edit->Text(), "zip archives");
+
+    // More saved lists than forms: the forms there are take theirs.
+    TFormData more;
+    auto one = std::make_unique<plat::TStringList>();
+    one->Add("name=Cora");
+    more.Add(std::move(one));
+    more.Add(std::make_unique<plat::TStringList>());
+    more.Add(std::make_unique<plat::TStringList>());
+    f.doc->RestoreFormData(more);
+    EXPECT_EQ(first.Edit->Text(), "Cora");
+}
+
+TEST(DocumentRoot, ResetFreesTheFormsAndTheirWindows)
+{
+    FormsDoc f;
+    f.OpenForm();
+    f.Edit("a", "1");
+    f.Edit("b", "2");
+    ASSERT_EQ(f.doc->FormControlList->size(), 2u);
+    const int windows = f.panel.ControlCount();
+    f.build.PendingForm = nullptr;
+    f.doc->ResetDocument();
+    EXPECT_TRUE(f.doc->Forms->Empty());
+    EXPECT_TRUE(f.doc->FormControlList->empty());
+    EXPECT_EQ(f.panel.ControlCount(), windows - 2);
 }
 
 TEST(DocumentRoot, PrintCopyTakesSettingsAndSectionsAndStartsItsOwnLists)
