@@ -550,6 +550,17 @@ TEST(DocumentRoot, FormDataIsSavedAndRestoredFormByForm)
     EXPECT_EQ(first.Edit->Text(), "Cora");
 }
 
+TEST(DocumentRoot, LayoutSizesTheControlsForItsCanvas)
+{
+    FormsDoc f;
+    f.OpenForm();
+    TEditFormControlObj& edit = f.Edit("a", "1");
+    edit.WinCtl->SetWidth(1);
+    plat::TRecordingCanvas canvas;
+    LayOut(*f.doc, &canvas);
+    EXPECT_GT(edit.WinCtl->Width(), 1);
+}
+
 TEST(DocumentRoot, ResetFreesTheFormsAndTheirWindows)
 {
     FormsDoc f;
