@@ -1,0 +1,106 @@
+// Our message pump: user input that the window system delivers during a run waits for its end, keys excepted,
+// which the key state learns at once.
+#include "platform/core/hooks.h"
+#include "platform/core/keystate.h"
+#include "platform/gui/application.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A window that notes the input it receives.
+class InputLog : public QWidget
+{
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { seen.push_back("key " + std::to_string(e->key())); }
+    void keyReleaseEvent(QKeyEvent* e) override { seen.push_back("up " + std::to_string(e->key())); }
+    void mousePressEvent(QMouseEvent*) override { seen.push_back("press"); }
+    void mouseReleaseEvent(QMouseEvent*) override { seen.push_back("release"); }
+};
+
+// Qt's hooks and key state for one test; the ones before come back afterwards.
+class QtPump
+{
+public:
+    QtPump() : hooks_(plat::CurrentHooks()), keys_(plat::SetKeyStateHook(nullptr)) { plat::InstallQtHooks(); }
+    ~QtPump()
+    {
+        plat::CurrentHooks() = hooks_;
+        plat::SetKeyStateHook(keys_);
+    }
+
+private:
+    plat::Hooks hooks_;
+    plat::KeyStateHook keys_;
+};
+
+} // namespace
+
+TEST(MessagePump, KeysReachTheKeyStateWhileInputWaitsForTheEndOfTheRun)
+{
+    QtPump pump;
+    InputLog w;
+    w.resize(100, 100);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QWindow* window = w.windowHandle();
+
+    // Input that the window system hands over while the run pumps.
+    bool arrived = false, escapeDown = false;
+    std::vector<std::string> seenMeanwhile = {"not yet"};
+    QTimer::singleShot(0, [&] {
+        QTest::keyPress(window, Qt::Key_Escape);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(10, 10));
+        arrived = true;
+        escapeDown = plat::IsKeyDown(plat::vkEscape);
+        seenMeanwhile = w.seen;
+    });
+    for (int i = 0; i < 3 && !arrived; ++i)
+        plat::ProcessMessages();
+    ASSERT_TRUE(arrived) << "the pump ran no timer";
+    EXPECT_TRUE(escapeDown);
+    EXPECT_TRUE(seenMeanwhile.empty());
+    plat::ProcessMessages();
+    EXPECT_TRUE(w.seen.empty()); // later pumps of the run hold it too
+    EXPECT_TRUE(plat::IsKeyDown(plat::vkEscape));
+
+    // The run is over: the event loop delivers everything, in order; the release reaches the key state too.
+    QTimer::singleShot(0, [&] { QTest::keyRelease(window, Qt::Key_Escape); });
+    plat::ProcessMessages();
+    EXPECT_FALSE(plat::IsKeyDown(plat::vkEscape));
+    for (int i = 0; i < 5 && w.seen.size() < 4; ++i)
+        QCoreApplication::processEvents();
+    const std::string esc = std::to_string(Qt::Key_Escape);
+    EXPECT_EQ(w.seen, (std::vector<std::string>{"key " + esc, "press", "release", "up " + esc}));
+}
+
+TEST(MessagePump, ThePumpWithInputDeliversAtOnce)
+{
+    QtPump pump;
+    InputLog w;
+    w.resize(100, 100);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    std::vector<std::string> seenMeanwhile;
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(w.windowHandle(), Qt::Key_A);
+        seenMeanwhile = w.seen;
+    });
+    for (int i = 0; i < 3 && seenMeanwhile.empty(); ++i)
+        plat::ProcessMessagesWithInput();
+    const std::string a = std::to_string(Qt::Key_A);
+    EXPECT_EQ(seenMeanwhile, (std::vector<std::string>{"key " + a, "up " + a}));
+}
