@@ -47,17 +47,27 @@ private:
     plat::KeyStateHook keys_;
 };
 
-} // namespace
-
-TEST(MessagePump, KeysReachTheKeyStateWhileInputWaitsForTheEndOfTheRun)
+// A shown window under Qt's own pump.
+class MessagePump : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        w.resize(100, 100);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        window = w.windowHandle();
+    }
+
     QtPump pump;
     InputLog w;
-    w.resize(100, 100);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QWindow* window = w.windowHandle();
+    QWindow* window = nullptr;
+};
 
+} // namespace
+
+TEST_F(MessagePump, KeysReachTheKeyStateWhileInputWaitsForTheEndOfTheRun)
+{
     // Input that the window system hands over while the run pumps.
     bool arrived = false, escapeDown = false;
     std::vector<std::string> seenMeanwhile = {"not yet"};
@@ -87,16 +97,11 @@ TEST(MessagePump, KeysReachTheKeyStateWhileInputWaitsForTheEndOfTheRun)
     EXPECT_EQ(w.seen, (std::vector<std::string>{"key " + esc, "press", "release", "up " + esc}));
 }
 
-TEST(MessagePump, ThePumpWithInputDeliversAtOnce)
+TEST_F(MessagePump, ThePumpWithInputDeliversAtOnce)
 {
-    QtPump pump;
-    InputLog w;
-    w.resize(100, 100);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     std::vector<std::string> seenMeanwhile;
     QTimer::singleShot(0, [&] {
-        QTest::keyClick(w.windowHandle(), Qt::Key_A);
+        QTest::keyClick(window, Qt::Key_A);
         seenMeanwhile = w.seen;
     });
     for (int i = 0; i < 3 && seenMeanwhile.empty(); ++i)
