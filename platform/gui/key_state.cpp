@@ -79,6 +79,10 @@ public:
         switch (event.type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
+            // Only the keyboard's own events: one the program sends, or held input sent late, says nothing
+            // about the keys as they are now.
+            if (!event.spontaneous())
+                break;
             const int vk = VirtualKeyOf(static_cast<const QKeyEvent&>(event).key());
             if (vk > 0 && vk < 256)
                 down_[static_cast<size_t>(vk)] = event.type() == QEvent::KeyPress;

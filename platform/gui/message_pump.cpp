@@ -87,7 +87,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (holding_ == 0)
+        // Input that comes after the run but before the held input is out queues behind it, so that the order
+        // stays as typed; not while held input is being sent, whose handlers may open a box that needs input.
+        if (holding_ == 0 && (held_.empty() || delivering_))
             return false;
         if (event->type() == QEvent::ShortcutOverride) {
             // Accepted as overridden, so that no shortcut fires now; the key press itself comes next and waits.

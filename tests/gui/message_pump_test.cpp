@@ -109,3 +109,28 @@ TEST_F(MessagePump, ThePumpWithInputDeliversAtOnce)
     const std::string a = std::to_string(Qt::Key_A);
     EXPECT_EQ(seenMeanwhile, (std::vector<std::string>{"key " + a, "up " + a}));
 }
+
+TEST_F(MessagePump, InputAfterTheRunQueuesBehindTheHeldInput)
+{
+    QTimer::singleShot(0, [&] {
+        QTest::keyPress(window, Qt::Key_Escape);
+        QTest::keyClick(window, Qt::Key_A);
+    });
+    for (int i = 0; i < 3 && !plat::IsKeyDown(plat::vkEscape); ++i)
+        plat::ProcessMessages();
+    ASSERT_TRUE(plat::IsKeyDown(plat::vkEscape));
+    // The run is over, but the held input has not gone out yet when the next keys come (from the window system
+    // as QTest hands them over, without the event loop pass that QTest's own key functions add).
+    qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_B, Qt::NoModifier);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier);
+    EXPECT_TRUE(w.seen.empty());
+    EXPECT_FALSE(plat::IsKeyDown(plat::vkEscape));
+    for (int i = 0; i < 5 && w.seen.size() < 6; ++i)
+        QCoreApplication::processEvents();
+    const std::string esc = std::to_string(Qt::Key_Escape), a = std::to_string(Qt::Key_A),
+                      b = std::to_string(Qt::Key_B);
+    EXPECT_EQ(w.seen, (std::vector<std::string>{"key " + esc, "key " + a, "up " + a, "up " + esc, "key " + b,
+                                                "up " + b}));
+    EXPECT_FALSE(plat::IsKeyDown(plat::vkEscape)); // the late copy of the press does not bring it back
+}
