@@ -61,12 +61,17 @@ public:
 
     void Pump()
     {
-        ++holding_;
         struct Done
         {
-            int& n;
-            ~Done() { --n; }
-        } done{holding_};
+            InputHold& hold;
+            int level;
+            ~Done()
+            {
+                --hold.holding_;
+                hold.pumpLevel_ = level;
+            }
+        } done{*this, std::exchange(pumpLevel_, LoopLevel())};
+        ++holding_;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 
@@ -87,9 +92,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A loop that runs inside the pump (a message box a timer opens) is not held: the box needs its input.
         // Input that comes after the run but before the held input is out queues behind it, so that the order
         // stays as typed; not while held input is being sent, whose handlers may open a box that needs input.
-        if (holding_ == 0 && (held_.empty() || delivering_))
+        const int level = LoopLevel();
+        const bool pumping = holding_ > 0 && level <= pumpLevel_;
+        const bool behind = !held_.empty() && !delivering_ && level <= level_;
+        if (!pumping && !behind)
             return false;
         if (event->type() == QEvent::ShortcutOverride) {
             // Accepted as overridden, so that no shortcut fires now; the key press itself comes next and waits.
@@ -101,7 +110,7 @@ protected:
             return false;
         TrackKeyEvent(*event);
         if (held_.empty())
-            level_ = std::max(1, QThread::currentThread()->loopLevel());
+            level_ = level;
         held_.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
         if (!delivery_.isActive())
             delivery_.start();
@@ -109,6 +118,8 @@ protected:
     }
 
 private:
+    static int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+
     struct Held
     {
         QPointer<QObject> receiver;
@@ -119,7 +130,8 @@ private:
     // deeper loop than the one that started the run, and the run is not over while it shows.
     void Deliver()
     {
-        if (holding_ > 0 || delivering_ || QThread::currentThread()->loopLevel() > level_)
+        // Input held before the main loop began goes out in the main loop.
+        if (holding_ > 0 || delivering_ || LoopLevel() > std::max(level_, 1))
             return;
         delivering_ = true;
         // One at a time: an event may start a run of its own, whose held input then queues behind the rest.
@@ -135,8 +147,9 @@ private:
     }
 
     int holding_ = 0;
+    int pumpLevel_ = 0;   // the event loop level of the innermost pump
     bool delivering_ = false;
-    int level_ = 1;
+    int level_ = 0;       // the level of the event loop that the held input waits for
     std::deque<Held> held_;
     QTimer delivery_;
 };

@@ -5,6 +5,7 @@
 #include "platform/gui/application.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -133,4 +134,23 @@ TEST_F(MessagePump, InputAfterTheRunQueuesBehindTheHeldInput)
     EXPECT_EQ(w.seen, (std::vector<std::string>{"key " + esc, "key " + a, "up " + a, "up " + esc, "key " + b,
                                                 "up " + b}));
     EXPECT_FALSE(plat::IsKeyDown(plat::vkEscape)); // the late copy of the press does not bring it back
+}
+
+TEST_F(MessagePump, ABoxThatOpensDuringAPumpGetsItsInput)
+{
+    std::vector<std::string> seenInTheBox = {"not run"};
+    QTimer::singleShot(0, [&] {
+        QEventLoop box; // as a modal message box runs one
+        QTimer::singleShot(0, [&] {
+            qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_C, Qt::NoModifier);
+            qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_C, Qt::NoModifier);
+            seenInTheBox = w.seen;
+            box.quit();
+        });
+        box.exec();
+    });
+    for (int i = 0; i < 3 && seenInTheBox.size() == 1 && seenInTheBox[0] == "not run"; ++i)
+        plat::ProcessMessages();
+    const std::string c = std::to_string(Qt::Key_C);
+    EXPECT_EQ(seenInTheBox, (std::vector<std::string>{"key " + c, "up " + c}));
 }
