@@ -115,12 +115,11 @@ public:
             return;
         // The same pixels as the elliptic region of the box: the outline is the ring between it and the region
         // of the box shrunk by the pen width.
-        const QRegion outer(ToQRect(box), QRegion::Ellipse);
+        const QRegion outer = EllipseQRegion(ToQRect(box));
         const int w = pen.On ? pen.Width : 0;
         QRegion inner;
         if (box.Width() > 2 * w && box.Height() > 2 * w)
-            inner =
-                QRegion(QRect(box.Left + w, box.Top + w, box.Width() - 2 * w, box.Height() - 2 * w), QRegion::Ellipse);
+            inner = EllipseQRegion(QRect(box.Left + w, box.Top + w, box.Width() - 2 * w, box.Height() - 2 * w));
         QPainter p(&image_);
         auto fill = [&](const QRegion& region, TColor color, TRasterMode mode) {
             QRegion r = clip_ ? region.intersected(*clip_) : region;

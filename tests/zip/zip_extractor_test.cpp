@@ -28,9 +28,13 @@ struct Fixtures
     std::string Path(const std::string& archive) const { return (dir / archive).string(); }
 };
 
+// Built once per process, by whichever test asks first. Tests that install hooks call it before they do, and the
+// build runs under recorders of its own all the same: its probes pump and may show boxes, and a test's pump hook
+// that reached back into Made() while its static is being built would abort the program.
 const Fixtures& Made()
 {
     static const Fixtures f = [] {
+        const plat::HookRecorder quiet;
         Fixtures x;
         // Beside the test's own folder, which a later FreshTempDir call in the same test empties.
         x.dir = FreshTempDir().parent_path() / ("unzip-fixtures." + std::to_string(::getpid()));
@@ -333,6 +337,7 @@ TEST(ZipExtractor, AnEndRecordClaimingALaterDiskFailsAtOnce)
 
 TEST(ZipExtractor, AnUnknownMethodShowsItsMessageAndWritesNothing)
 {
+    Made();
     plat::HookRecorder hooks;
     TZipExtractor z;
     const Extracted got = ExtractFrom(z, "unknown.zip", "odd.htm");
@@ -345,6 +350,7 @@ TEST(ZipExtractor, AnUnknownMethodShowsItsMessageAndWritesNothing)
 
 TEST(ZipExtractor, RefusesNestedCallsFromInsideItsMessagePump)
 {
+    const Fixtures& made = Made();
     plat::HookRecorder hooks;
     TZipExtractor z;
     std::vector<std::string> refused;
@@ -353,7 +359,7 @@ TEST(ZipExtractor, RefusesNestedCallsFromInsideItsMessagePump)
         for (int k = 0; k < 2; ++k)
             try {
                 if (k == 0)
-                    z.SetZipName(Made().Path("7z.zip"));
+                    z.SetZipName(made.Path("7z.zip"));
                 else
                     z.ExtractToStream(&other, "index.htm");
             } catch (const EZipBusy& e) {
@@ -365,7 +371,7 @@ TEST(ZipExtractor, RefusesNestedCallsFromInsideItsMessagePump)
     EXPECT_GT(hooks.pumps, 0);
     EXPECT_EQ(refused.size(), static_cast<size_t>(2 * hooks.pumps));
     EXPECT_EQ(other.Size(), 0);
-    EXPECT_EQ(z.ZipName(), Made().Path("infozip.zip"));
+    EXPECT_EQ(z.ZipName(), made.Path("infozip.zip"));
     hooks.onPump = nullptr;
     EXPECT_EQ(ExtractFrom(z, "7z.zip", "index.htm").count, 1); // usable again once the run is over
 }
