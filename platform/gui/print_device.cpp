@@ -113,8 +113,10 @@ public:
         if (inJob_)
             throw EPrinter(std::string(msg::Printing));
         title_ = GetCodePage(AnsiCodePage).ToUtf8(info.DocName);
-        file_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/zelmorin-XXXXXX.pdf"));
-        if (!file_->open()) {
+        // An unusable TMPDIR reads as an empty temporary folder: never fall back to the root.
+        const QString folder = QDir::tempPath();
+        file_ = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/zelmorin-XXXXXX.pdf"));
+        if (folder.isEmpty() || !file_->open()) {
             const QString name = file_->fileTemplate();
             file_.reset();
             throw EPrinter(FormatMessage(msg::FCreateError, Ansi(name)));
