@@ -104,8 +104,8 @@ void TJobPrinter::MakeContext(bool deviceContext)
         DevModeHandle = std::make_unique<plat::TDevMode>(*selected);
         DevMode = DevModeHandle.get();
     }
-    auto context = deviceContext ? plat::CreateDC(driver, device, port, DevMode)
-                                 : plat::CreateIC(driver, device, port, DevMode);
+    auto context =
+        deviceContext ? plat::CreateDC(driver, device, port, DevMode) : plat::CreateIC(driver, device, port, DevMode);
     if (!context) {
         HandleState = DC ? HandleState : 0;
         throw plat::EPrinter(std::string(plat::msg::InvalidPrinter));

@@ -8,11 +8,11 @@ class TJobPrinter;
 // What the printer tells about its page, in device pixels.
 struct TPageValues
 {
-    int PhysicalWidth = 0, PhysicalHeight = 0;   // the whole sheet
+    int PhysicalWidth = 0, PhysicalHeight = 0;    // the whole sheet
     int PhysicalOffsetX = 0, PhysicalOffsetY = 0; // the unprintable left and top strips
-    int PageWidth = 0, PageHeight = 0;           // the class library printer's printable area
-    int PrintableWidth = 0, PrintableHeight = 0; // the job context's printable area
-    int Dx = 0, Dy = 0;                          // the job context's pixels per inch
+    int PageWidth = 0, PageHeight = 0;            // the class library printer's printable area
+    int PrintableWidth = 0, PrintableHeight = 0;  // the job context's printable area
+    int Dx = 0, Dy = 0;                           // the job context's pixels per inch
 };
 
 struct TPrintMargins

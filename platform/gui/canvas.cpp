@@ -149,7 +149,8 @@ TCanvas::TCanvas(std::unique_ptr<TCanvasDevice> device, std::shared_ptr<TAdvance
     handle_ = ownedDevice_.get();
 }
 
-TCanvas::TCanvas(std::shared_ptr<TAdvanceProvider> provider) : noDevice_(CreateNullDevice()), provider_(std::move(provider))
+TCanvas::TCanvas(std::shared_ptr<TAdvanceProvider> provider)
+    : noDevice_(CreateNullDevice()), provider_(std::move(provider))
 {
     brush_.owner_ = this;
     BrushChanged();
@@ -489,8 +490,7 @@ void TCanvas::DrawText(int x, int y, int options, const TRect* rect, std::string
     if ((options & ETO_OPAQUE) && rect && !rect->IsEmpty())
         Dev().FillRect(*rect, back, TRasterMode::Copy);
     if (bkMode_ == OPAQUE && width > 0)
-        Dev().FillRect({left, baseline - tm.tmAscent, left + width, baseline + tm.tmDescent}, back,
-                          TRasterMode::Copy);
+        Dev().FillRect({left, baseline - tm.tmAscent, left + width, baseline + tm.tmDescent}, back, TRasterMode::Copy);
 
     if (!text.empty()) {
         TGlyphRun run;

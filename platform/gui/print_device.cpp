@@ -3,8 +3,8 @@
 #include "platform/core/codepage.h"
 #include "platform/core/exceptions.h"
 #include "platform/gui/painter_device.h"
-#include "platform/gui/qt_canvas.h"
 #include "platform/gui/printer.h"
+#include "platform/gui/qt_canvas.h"
 
 #include <QDir>
 #include <QFileInfo>

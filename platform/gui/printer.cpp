@@ -21,8 +21,14 @@ struct NamedPaper
 
 // The short names CUPS and PPD files use for the common sizes, in millimetres.
 constexpr NamedPaper ShortNames[] = {
-    {"A3", 297, 420}, {"A4", 210, 297}, {"A5", 148, 210}, {"B5", 176, 250}, {"Letter", 215.9, 279.4},
-    {"Legal", 215.9, 355.6}, {"Executive", 184.15, 266.7}, {"Tabloid", 279.4, 431.8},
+    {"A3", 297, 420},
+    {"A4", 210, 297},
+    {"A5", 148, 210},
+    {"B5", 176, 250},
+    {"Letter", 215.9, 279.4},
+    {"Legal", 215.9, 355.6},
+    {"Executive", 184.15, 266.7},
+    {"Tabloid", 279.4, 431.8},
 };
 
 bool ParseNumber(std::string_view text, double& value)

@@ -24,7 +24,7 @@ public:
 
     struct Job
     {
-        std::string Destination, Title; // the title as the spooler got it (UTF-8)
+        std::string Destination, Title;  // the title as the spooler got it (UTF-8)
         std::filesystem::path Submitted; // the file handed over (the layer deletes it)
         std::filesystem::path Kept;      // our copy
     };

@@ -41,10 +41,7 @@ protected:
         std::filesystem::create_directories(p);
         return p;
     }
-    int PrintFiles() const
-    {
-        return static_cast<int>(std::distance(std::filesystem::directory_iterator(tmp_), {}));
-    }
+    int PrintFiles() const { return static_cast<int>(std::distance(std::filesystem::directory_iterator(tmp_), {})); }
     // The message of the EPrinter that action raises; empty when it raises none.
     static std::string PrinterError(const std::function<void()>& action)
     {

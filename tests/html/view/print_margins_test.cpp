@@ -16,7 +16,10 @@ TEST(PrintMargins, CentimetresBecomeDeviceAndScreenPixels)
     {
         const char* what;
         TPageValues page;
-        double left, right, top, bottom;
+        struct
+        {
+            double left, right, top, bottom; // centimetres
+        } cm;
         TPrintMargins want;
         bool content;
     };
@@ -24,20 +27,28 @@ TEST(PrintMargins, CentimetresBecomeDeviceAndScreenPixels)
     // want: R, B; L, r, T, b; Wd, Hd; Ls, Ws, Ts, Hs; Hp, Wp.
     const std::vector<Case> cases = {
         {"2.0 cm at 600 dpi with offsets of 100",
-         {5100, 6600, 100, 100, 4900, 6400, 4900, 6400, 600, 600}, 2.0, 2.0, 2.0, 2.0,
-         {100, 100, 372, 372, 372, 372, 4156, 5656, 60, 665, 60, 905, 1024, 784}, true},
+         {5100, 6600, 100, 100, 4900, 6400, 4900, 6400, 600, 600},
+         {2.0, 2.0, 2.0, 2.0},
+         {100, 100, 372, 372, 372, 372, 4156, 5656, 60, 665, 60, 905, 1024, 784},
+         true},
         {"an A4 PDF page, printable to its edges",
-         {4961, 7016, 0, 0, 4961, 7016, 4961, 7016, 600, 600}, 2.0, 2.0, 2.0, 2.0,
-         {0, 0, 472, 472, 472, 472, 4017, 6072, 76, 643, 76, 972, 1123, 794}, true},
+         {4961, 7016, 0, 0, 4961, 7016, 4961, 7016, 600, 600},
+         {2.0, 2.0, 2.0, 2.0},
+         {0, 0, 472, 472, 472, 472, 4017, 6072, 76, 643, 76, 972, 1123, 794},
+         true},
         {"300 dpi, margins of their own, a bottom margin inside the unprintable strip",
-         {2550, 3300, 50, 60, 2450, 3180, 2450, 3180, 300, 300}, 1.0, 1.5, 2.5, 0.5,
-         {50, 60, 68, 127, 235, -1, 2255, 2946, 22, 722, 75, 943, 1018, 784}, true},
+         {2550, 3300, 50, 60, 2450, 3180, 2450, 3180, 300, 300},
+         {1.0, 1.5, 2.5, 0.5},
+         {50, 60, 68, 127, 235, -1, 2255, 2946, 22, 722, 75, 943, 1018, 784},
+         true},
         {"margins wider than the page",
-         {4961, 7016, 0, 0, 4961, 7016, 4961, 7016, 600, 600}, 12.0, 12.0, 2.0, 2.0,
-         {0, 0, 2834, 2834, 472, 472, -707, 6072, 453, -113, 76, 972, 1123, 794}, false},
+         {4961, 7016, 0, 0, 4961, 7016, 4961, 7016, 600, 600},
+         {12.0, 12.0, 2.0, 2.0},
+         {0, 0, 2834, 2834, 472, 472, -707, 6072, 453, -113, 76, 972, 1123, 794},
+         false},
     };
     for (const Case& c : cases) {
-        const TPrintMargins m = PrintMargins(c.page, c.left, c.right, c.top, c.bottom, 96);
+        const TPrintMargins m = PrintMargins(c.page, c.cm.left, c.cm.right, c.cm.top, c.cm.bottom, 96);
         const TPrintMargins& w = c.want;
         EXPECT_EQ(std::vector<int>({m.R, m.B, m.L, m.Right, m.T, m.Bottom, m.Wd, m.Hd}),
                   std::vector<int>({w.R, w.B, w.L, w.Right, w.T, w.Bottom, w.Wd, w.Hd}))
