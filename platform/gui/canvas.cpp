@@ -64,6 +64,20 @@ public:
     void SetPixel(int, int, TColor) override {}
 };
 
+// Extents count only under MM_ANISOTROPIC, and never as 0.
+bool ChangeExtent(int mode, int& extentX, int& extentY, int x, int y, TSize* old)
+{
+    if (old)
+        *old = {extentX, extentY};
+    if (mode != MM_ANISOTROPIC)
+        return true;
+    if (x == 0 || y == 0)
+        return false;
+    extentX = x;
+    extentY = y;
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<TCanvasDevice> CreateNullDevice()
@@ -821,31 +835,17 @@ int SetMapMode(TCanvas& dc, int mode)
 bool SetWindowExtEx(TCanvas& dc, int x, int y, TSize* old)
 {
     dc.Dev(); // a handle made now starts afresh, so make it before changing its state
-    if (old)
-        *old = {dc.mapping_.WindowExtX, dc.mapping_.WindowExtY};
-    if (dc.mapMode_ != MM_ANISOTROPIC)
-        return true;
-    if (x == 0 || y == 0)
-        return false;
-    dc.mapping_.WindowExtX = x;
-    dc.mapping_.WindowExtY = y;
+    const bool done = ChangeExtent(dc.mapMode_, dc.mapping_.WindowExtX, dc.mapping_.WindowExtY, x, y, old);
     dc.ApplyMapping();
-    return true;
+    return done;
 }
 
 bool SetViewportExtEx(TCanvas& dc, int x, int y, TSize* old)
 {
-    dc.Dev(); // a handle made now starts afresh, so make it before changing its state
-    if (old)
-        *old = {dc.mapping_.ViewportExtX, dc.mapping_.ViewportExtY};
-    if (dc.mapMode_ != MM_ANISOTROPIC)
-        return true;
-    if (x == 0 || y == 0)
-        return false;
-    dc.mapping_.ViewportExtX = x;
-    dc.mapping_.ViewportExtY = y;
+    dc.Dev();
+    const bool done = ChangeExtent(dc.mapMode_, dc.mapping_.ViewportExtX, dc.mapping_.ViewportExtY, x, y, old);
     dc.ApplyMapping();
-    return true;
+    return done;
 }
 
 bool SetWindowOrgEx(TCanvas& dc, int x, int y, TPoint* old)
