@@ -174,7 +174,7 @@ public:
         printer_.reset();
         if (!written || QFileInfo(file_->fileName()).size() == 0) {
             Discard();
-            throw EPrinter("PDF: " + Ansi(QString::fromStdString(path)));
+            throw EPrinter(std::string(msg::WriteError));
         }
         // Whatever the spooler answers, the file goes.
         try {

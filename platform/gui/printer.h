@@ -64,11 +64,10 @@ std::unique_ptr<TPrinterDC> CreateDC(std::string_view driver, std::string_view d
 std::unique_ptr<TPrinterDC> CreateIC(std::string_view driver, std::string_view device, std::string_view port,
                                      const TDevMode* devMode);
 
+// A document always goes to the spooler, never to a file of the caller's.
 struct TDocInfo
 {
-    int cbSize = 20;
     std::string DocName; // windows-1252 bytes; becomes the PDF's title and the job's name
-    std::string Output;  // must be empty: jobs go to the spooler
 };
 
 // Called once a page ends; false cancels the job.
