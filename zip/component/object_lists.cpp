@@ -259,6 +259,11 @@ bool TSortedObjectList::BinaryFind(const TObject* key, int32_t& position) const
 
 void TSortedObjectList::InsertAt(int32_t, TObject* item)
 {
+    // An item that belongs behind the last one goes to the end without a search: records mostly arrive in order.
+    if (Count() > 0 && CompareKeys(SortKey(ItemAt(Count() - 1)), SortKey(item)) < 0) {
+        PlaceAt(Count(), item);
+        return;
+    }
     int32_t position = 0;
     if (BinaryFind(SortKey(item), position)) {
         if (rule_ == drError)
