@@ -4,6 +4,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/strings.h"
 #include "zip/common/zip_format.h"
+#include "zip/component/entry_store.h"
 #include "zip/component/file_routines.h"
 
 #include <algorithm>
@@ -105,6 +106,16 @@ void AssignHeaderSignatures(uint32_t central, uint32_t local, uint32_t end)
 
 // ---- TZipHeaderInfo ----
 
+void* TZipHeaderInfo::operator new(size_t size)
+{
+    return TakeEntryBlock(size);
+}
+
+void TZipHeaderInfo::operator delete(void* block, size_t size) noexcept
+{
+    GiveEntryBlock(block, size);
+}
+
 void TZipHeaderInfo::ResetFields()
 {
     VersionMadeBy = 20;
@@ -171,14 +182,13 @@ void TZipHeaderInfo::AssignTo(TPersistent& dest) const
 
 void TZipHeaderInfo::SplitName(const std::string& name)
 {
-    const size_t cut = name.find_last_of("\\:");
-    if (cut == std::string::npos) {
-        directory_.clear();
-        fileName_ = name;
-    } else {
-        directory_ = name.substr(0, cut + 1);
-        fileName_ = name.substr(cut + 1);
-    }
+    // One backward pass, and the parts assigned in place: this runs for every record of a directory.
+    const char* const p = name.data();
+    size_t cut = name.size();
+    while (cut > 0 && p[cut - 1] != '\\' && p[cut - 1] != ':')
+        --cut;
+    directory_.assign(p, cut);
+    fileName_.assign(p + cut, name.size() - cut);
 }
 
 void TZipHeaderInfo::TakeCentralFields(const void* record, const std::string& name)

@@ -354,13 +354,14 @@ void TZipExtractor::ReadCentralDirectory()
     const TZipHeaderInfo::TNextDiskEvent nextDisk = [this](TZipHeaderInfo&, plat::TStream*& stream) {
         stream = &LoadDisk(currentDisk_ + 2);
     };
+    const TZipHeaderInfo::TNextDiskEvent noNextDisk;
     auto fail = [this]() {
         ClearArchive();
         throw EBadZipFile(unzipmsg::BadZipFile);
     };
     for (int i = 0; i < endRecord_->TotalEntries; ++i) {
         auto e = NewHeaderInfo();
-        const auto& next = !salvaging_ && spanMode_ != 0 ? nextDisk : TZipHeaderInfo::TNextDiskEvent();
+        const auto& next = !salvaging_ && spanMode_ != 0 ? nextDisk : noNextDisk;
         bool loaded = e->LoadCentralRecord(in, next);
         if (!loaded && lastExtra > 0) {
             // The previous record's extra length was false: take it as 0 and read from there.
