@@ -408,11 +408,18 @@ private:
                     for (uint32_t i = 0; i < length; ++i)
                         dst[i] = src[i];
             } else if (wrapped) {
-                // The source starts in the previous pass over the window; it always lies ahead of the target.
-                uint32_t s = WindowSize + w - dist;
-                for (uint32_t i = 0; i < length; ++i) {
-                    dst[i] = win[s];
-                    s = (s + 1) & (WindowSize - 1);
+                // The source starts in the previous pass over the window, ahead of the target, and may run on
+                // past the window's end into this pass's first bytes, which lie dist behind the target.
+                const uint32_t s = WindowSize + w - dist;
+                const uint32_t head = std::min(length, WindowSize - s);
+                std::memmove(dst, win + s, head);
+                if (head < length) {
+                    const uint32_t rest = length - head;
+                    if (dist >= rest)
+                        std::memcpy(dst + head, win, rest);
+                    else
+                        for (uint32_t i = 0; i < rest; ++i)
+                            dst[head + i] = win[i];
                 }
             } else {
                 bad = true;
