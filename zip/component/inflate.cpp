@@ -25,6 +25,9 @@ constexpr int DynamicDistanceBits = 6;
 constexpr int FixedLiteralBits = 7;
 constexpr int FixedDistanceBits = 5;
 constexpr int CodeLengthBits = 7;
+constexpr int WideLiteralBits = 11;
+constexpr int WideDistanceBits = 8;
+constexpr int64_t LargeEntry = 16384; // compressed bytes
 
 // Codes 257..287 from index 0; the last two are not valid codes.
 constexpr uint16_t LengthBase[31] = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  15,  17,  19,  23, 27, 31,
@@ -50,6 +53,25 @@ inline uint64_t Load64(const uint8_t* p)
     if constexpr (std::endian::native == std::endian::big)
         v = __builtin_bswap64(v);
     return v;
+}
+
+// Length bytes at dst repeating the dist (2 to 7) bytes before it, length at least 8: the first 8 bytes one by
+// one, then that pattern in 8-byte stores that advance by a multiple of dist, so each store starts in phase;
+// nothing is written behind the match's end, where the window still holds history.
+inline void RepeatPattern(uint8_t* dst, uint32_t dist, uint32_t length)
+{
+    static constexpr uint8_t Advance[8] = {0, 0, 8, 6, 8, 5, 6, 7};
+    const uint8_t* src = dst - dist;
+    for (uint32_t i = 0; i < 8; ++i)
+        dst[i] = src[i];
+    uint8_t pattern[8];
+    std::memcpy(pattern, dst, 8);
+    const uint32_t step = Advance[dist];
+    uint32_t i = step;
+    for (; i + 8 <= length; i += step)
+        std::memcpy(dst + i, pattern, 8);
+    for (; i < length; ++i)
+        dst[i] = dst[i - dist];
 }
 
 inline bool IsLink(uint32_t op)
@@ -106,10 +128,21 @@ struct FixedTables
     }
 };
 
+// The dynamic tables of one inflate; kept per thread, so that the thousands of small entries of an archive do not
+// allocate them anew each time.
+struct DynamicTables
+{
+    TDecodeTable codeLengths, literals, distances;
+};
+
 class Inflater
 {
 public:
-    explicit Inflater(TDecodeRun& run) : run_(run), window_(run.Slide) {}
+    Inflater(TDecodeRun& run, DynamicTables& tables)
+        : run_(run), window_(run.Slide), codeLengths_(tables.codeLengths), literals_(tables.literals),
+          distances_(tables.distances)
+    {
+    }
 
     void Run()
     {
@@ -144,6 +177,15 @@ private:
     // Bits above count_ are zero outside the fast loop.
     void Need(unsigned n)
     {
+        if (count_ < n && run_.InputEnd - run_.InputPos >= 8) {
+            // Whole bytes up to 56 bits at once, while the buffer holds them.
+            const unsigned take = (63 - count_) >> 3;
+            bits_ |= (Load64(run_.InputPos) & ((uint64_t{1} << (take * 8)) - 1)) << count_;
+            run_.InputPos += take;
+            last_ = run_.InputPos[-1];
+            count_ += take * 8;
+            return;
+        }
         while (count_ < n) {
             uint8_t b;
             if (run_.InputPos != run_.InputEnd)
@@ -288,12 +330,14 @@ private:
             std::memset(lengths + i, fill, repeat);
             i += repeat;
         }
-        const TTableResult rl =
-            MakeDecodeTables(lengths, nlit, 257, LengthBase, LengthExtra, 31, literals_, DynamicLiteralBits);
+        // Wide first-level tables spare second lookups but cost more to fill: worth it for large entries only.
+        const bool large = run_.Entry().CompressedSize > LargeEntry;
+        const TTableResult rl = MakeDecodeTables(lengths, nlit, 257, LengthBase, LengthExtra, 31, literals_,
+                                                 large ? WideLiteralBits : DynamicLiteralBits);
         if (!Acceptable(rl, lengths, nlit))
             throw BadData();
         const TTableResult rd = MakeDecodeTables(lengths + nlit, ndist, 0, DistanceBase, DistanceExtra, 30, distances_,
-                                                 DynamicDistanceBits);
+                                                 large ? WideDistanceBits : DynamicDistanceBits);
         if (!Acceptable(rd, lengths + nlit, ndist))
             throw BadData();
         Codes(literals_, distances_);
@@ -351,11 +395,29 @@ private:
             in += (63 - cnt) >> 3;
             cnt |= 56;
 
-            uint32_t e = TakeCode(lte, lroot, lmask, bits, cnt);
+            // Literals, the most frequent codes, are taken before any test for a second-level table.
+            uint32_t e = lte[bits & lmask];
             uint32_t op = Op(e);
-            if (op == OpLiteral) {
+            if (op != OpLiteral) {
+                e = TakeCode(lte, lroot, lmask, bits, cnt);
+                op = Op(e);
+                if (op == OpLiteral) {
+                    win[w++] = static_cast<uint8_t>(Value(e));
+                    continue;
+                }
+            } else {
                 // A second code from the same bits (at least 41 are left); a match after it may need a refill.
+                bits >>= Bits(e);
+                cnt -= Bits(e);
                 win[w++] = static_cast<uint8_t>(Value(e));
+                e = lte[bits & lmask];
+                op = Op(e);
+                if (op == OpLiteral) {
+                    bits >>= Bits(e);
+                    cnt -= Bits(e);
+                    win[w++] = static_cast<uint8_t>(Value(e));
+                    continue;
+                }
                 e = TakeCode(lte, lroot, lmask, bits, cnt);
                 op = Op(e);
                 if (op == OpLiteral) {
@@ -404,9 +466,22 @@ private:
                     std::memcpy(dst + length - 8, src + length - 8, 8);
                 } else if (dist == 1)
                     std::memset(dst, *src, length);
-                else
+                else if (dist >= 8) {
+                    // Shorter than 8 and than its distance: two 4-byte moves that may overlap each other, or
+                    // the 3 bytes of a shortest match.
+                    if (length >= 4) {
+                        std::memcpy(dst, src, 4);
+                        std::memcpy(dst + length - 4, src + length - 4, 4);
+                    } else {
+                        dst[0] = src[0];
+                        dst[1] = src[1];
+                        dst[2] = src[2];
+                    }
+                } else if (length < 8)
                     for (uint32_t i = 0; i < length; ++i)
                         dst[i] = src[i];
+                else
+                    RepeatPattern(dst, dist, length);
             } else if (wrapped) {
                 // The source starts in the previous pass over the window, ahead of the target, and may run on
                 // past the window's end into this pass's first bytes, which lie dist behind the target.
@@ -445,7 +520,7 @@ private:
     unsigned count_ = 0;
     int overrun_ = 0;
     uint8_t last_ = 0;
-    TDecodeTable codeLengths_, literals_, distances_;
+    TDecodeTable &codeLengths_, &literals_, &distances_;
 };
 
 } // namespace
@@ -453,7 +528,20 @@ private:
 bool DecodeDeflate(TDecodeRun& run)
 {
     try {
-        Inflater(run).Run();
+        // An inflate started from inside another (through a message pump) gets tables of its own.
+        thread_local DynamicTables kept;
+        thread_local bool keptInUse = false;
+        if (keptInUse) {
+            DynamicTables own;
+            Inflater(run, own).Run();
+        } else {
+            keptInUse = true;
+            struct Release
+            {
+                ~Release() { keptInUse = false; }
+            } release;
+            Inflater(run, kept).Run();
+        }
         return true;
     } catch (const BadData&) {
     } catch (const EUserCanceled&) {
