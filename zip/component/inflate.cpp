@@ -74,6 +74,36 @@ inline void RepeatPattern(uint8_t* dst, uint32_t dist, uint32_t length)
         dst[i] = dst[i - dist];
 }
 
+// Length bytes from src, which lies at or ahead of dst (src >= dst), so each 8-byte move reads bytes before any
+// move writes over them. With the two at least 8 apart, a last move that overlaps the one before it ends the copy
+// exactly, as do two 4-byte moves for a short one.
+inline void CopyFromAhead(uint8_t* dst, const uint8_t* src, uint32_t length)
+{
+    auto move = [](uint8_t* to, const uint8_t* from, size_t n) {
+        uint64_t v;
+        std::memcpy(&v, from, n);
+        std::memcpy(to, &v, n);
+    };
+    const bool apart = src - dst >= 8;
+    uint32_t i = 0;
+    if (apart && length >= 8) {
+        for (; i + 8 <= length; i += 8)
+            move(dst + i, src + i, 8);
+        if (i < length)
+            move(dst + length - 8, src + length - 8, 8);
+        return;
+    }
+    if (apart && length >= 4) {
+        move(dst, src, 4);
+        move(dst + length - 4, src + length - 4, 4);
+        return;
+    }
+    for (; i + 8 <= length; i += 8)
+        move(dst + i, src + i, 8);
+    for (; i < length; ++i)
+        dst[i] = src[i];
+}
+
 inline bool IsLink(uint32_t op)
 {
     return op > OpLinkBase && op < 32;
@@ -88,7 +118,7 @@ inline uint32_t TakeCode(const uint32_t* table, unsigned root, uint64_t mask, ui
         cnt -= root;
         e = table[Value(e) + (bits & ((1u << (Op(e) - OpLinkBase)) - 1))];
     }
-    bits >>= Bits(e);
+    bits >>= e & 63; // the code length (at most 16); x86 shifts by the low six bits alone, so no masking
     cnt -= Bits(e);
     return e;
 }
@@ -407,13 +437,13 @@ private:
                 }
             } else {
                 // A second code from the same bits (at least 41 are left); a match after it may need a refill.
-                bits >>= Bits(e);
+                bits >>= e & 63; // the code length; x86 shifts by the low six bits alone
                 cnt -= Bits(e);
                 win[w++] = static_cast<uint8_t>(Value(e));
                 e = lte[bits & lmask];
                 op = Op(e);
                 if (op == OpLiteral) {
-                    bits >>= Bits(e);
+                    bits >>= e & 63; // the code length; x86 shifts by the low six bits alone
                     cnt -= Bits(e);
                     win[w++] = static_cast<uint8_t>(Value(e));
                     continue;
@@ -487,7 +517,7 @@ private:
                 // past the window's end into this pass's first bytes, which lie dist behind the target.
                 const uint32_t s = WindowSize + w - dist;
                 const uint32_t head = std::min(length, WindowSize - s);
-                std::memmove(dst, win + s, head);
+                CopyFromAhead(dst, win + s, head);
                 if (head < length) {
                     const uint32_t rest = length - head;
                     if (dist >= rest)
