@@ -1,7 +1,6 @@
 #include "zip/common/crc_update.h"
 
-#include <bit>
-#include <cstring>
+#include "zip/common/byte_loads.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -29,15 +28,6 @@ struct SliceTables
 };
 
 constexpr SliceTables Tables;
-
-inline uint32_t Load32(const uint8_t* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    if constexpr (std::endian::native == std::endian::big)
-        v = __builtin_bswap32(v);
-    return v;
-}
 
 #if defined(__x86_64__)
 
@@ -134,7 +124,7 @@ uint32_t CrcSlicedUpdate(uint32_t crc, const void* data, size_t count)
     const auto& t = Tables.t;
     auto p = static_cast<const uint8_t*>(data);
     while (count >= 16) {
-        const uint32_t a = Load32(p) ^ crc, b = Load32(p + 4), c = Load32(p + 8), d = Load32(p + 12);
+        const uint32_t a = LoadLittle32(p) ^ crc, b = LoadLittle32(p + 4), c = LoadLittle32(p + 8), d = LoadLittle32(p + 12);
         crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^
               t[11][b & 0xFF] ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^
               t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^

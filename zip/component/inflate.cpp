@@ -1,6 +1,7 @@
 // Inflate (RFC 1951) for the unzip component. A careful path takes one symbol at a time and fetches input
 // byte by byte, so it works at any buffer edge; a fast loop runs while at least 8 input bytes and 258 bytes of
 // window room are at hand, refilling a 64-bit bit buffer once per symbol and copying matches in 8-byte chunks.
+#include "zip/common/byte_loads.h"
 #include "zip/common/match_copy.h"
 #include "zip/component/decoders.h"
 #include "zip/component/huffman_tables.h"
@@ -46,15 +47,6 @@ constexpr uint8_t CodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4
 constexpr int MaxOverrun = 4;
 constexpr uint32_t MaxMatch = 258;
 constexpr uint32_t WindowSize = TDecodeRun::WindowSize;
-
-inline uint64_t Load64(const uint8_t* p)
-{
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    if constexpr (std::endian::native == std::endian::big)
-        v = __builtin_bswap64(v);
-    return v;
-}
 
 inline bool IsLink(uint32_t op)
 {
@@ -162,7 +154,7 @@ private:
         if (count_ < n && run_.InputEnd - run_.InputPos >= 8) {
             // Whole bytes up to 56 bits at once, while the buffer holds them.
             const unsigned take = (63 - count_) >> 3;
-            bits_ |= (Load64(run_.InputPos) & ((uint64_t{1} << (take * 8)) - 1)) << count_;
+            bits_ |= (LoadLittle64(run_.InputPos) & ((uint64_t{1} << (take * 8)) - 1)) << count_;
             run_.InputPos += take;
             last_ = run_.InputPos[-1];
             count_ += take * 8;
@@ -373,7 +365,7 @@ private:
 
         while (in <= inLimit && w <= WindowSize - MaxMatch - 1) {
             // Up to 7 whole bytes join, leaving at least 56 bits.
-            bits |= Load64(in) << cnt;
+            bits |= LoadLittle64(in) << cnt;
             in += (63 - cnt) >> 3;
             cnt |= 56;
 
@@ -407,7 +399,7 @@ private:
                     continue;
                 }
                 if (cnt < 33) {
-                    bits |= Load64(in) << cnt;
+                    bits |= LoadLittle64(in) << cnt;
                     in += (63 - cnt) >> 3;
                     cnt |= 56;
                 }

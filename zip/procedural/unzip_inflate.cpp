@@ -1,13 +1,12 @@
 // Deflate (RFC 1951): stored, fixed and dynamic blocks over the 32 KB window.
 #include "zip/procedural/unzip_decoders.h"
 
+#include "zip/common/byte_loads.h"
 #include "zip/common/match_copy.h"
 #include "zip/procedural/unzip_tables.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 
 namespace zip {
 
@@ -29,15 +28,6 @@ constexpr uint8_t CodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4
 constexpr unsigned LiteralRootBits = 9;
 constexpr unsigned DistanceRootBits = 6;
 
-inline uint64_t Load64(const unsigned char* p)
-{
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    if constexpr (std::endian::native == std::endian::big)
-        v = __builtin_bswap64(v);
-    return v;
-}
-
 // One code through a table and its second level, with the bits for it at hand; its bits dropped.
 inline const HuffEntry& TakeCode(const DecodeTable& t, uint64_t& bits, unsigned& cnt)
 {
@@ -52,6 +42,14 @@ inline const HuffEntry& TakeCode(const DecodeTable& t, uint64_t& bits, unsigned&
         cnt -= e->Bits;
     }
     return *e;
+}
+
+inline uint32_t TakeExtra(unsigned n, uint64_t& bits, unsigned& cnt)
+{
+    const auto v = static_cast<uint32_t>(bits & ((1u << n) - 1));
+    bits >>= n;
+    cnt -= n;
+    return v;
 }
 
 // Decodes literals and matches while the input block holds 16 more bytes and the window has room for a longest
@@ -70,7 +68,7 @@ void DecodeFast(ExtractionState& s, const DecodeTable& literals, const DecodeTab
     unsigned char* const win = s.Window.get();
     uint32_t w = s.OutCount;
     while (pos <= limit && w <= WindowSize - 259) {
-        bits |= Load64(s.Input + pos) << cnt;
+        bits |= LoadLittle64(s.Input + pos) << cnt;
         pos += static_cast<int32_t>((63 - cnt) >> 3);
         cnt |= 56;
         const uint64_t atBits = bits;
@@ -80,23 +78,18 @@ void DecodeFast(ExtractionState& s, const DecodeTable& literals, const DecodeTab
             win[w++] = static_cast<unsigned char>(e.Value);
             continue;
         }
-        if (e.Op > 14) {
+        uint32_t length = 0;
+        const HuffEntry* d = nullptr;
+        if (e.Op <= 14) {
+            length = e.Value + TakeExtra(e.Op, bits, cnt);
+            d = &TakeCode(distances, bits, cnt);
+        }
+        if (!d || d->Op > 14) {
             bits = atBits;
             cnt = atCnt;
             break;
         }
-        const uint32_t length = e.Value + static_cast<uint32_t>(bits & ((1u << e.Op) - 1));
-        bits >>= e.Op;
-        cnt -= e.Op;
-        const HuffEntry& d = TakeCode(distances, bits, cnt);
-        if (d.Op > 14) {
-            bits = atBits;
-            cnt = atCnt;
-            break;
-        }
-        const uint32_t distance = d.Value + static_cast<uint32_t>(bits & ((1u << d.Op) - 1));
-        bits >>= d.Op;
-        cnt -= d.Op;
+        const uint32_t distance = d->Value + TakeExtra(d->Op, bits, cnt);
         // Before the window first fills, what lies ahead of the target is the window's zeros.
         if (distance <= w)
             CopyBehind(win + w, distance, length);
