@@ -365,12 +365,17 @@ private:
 
         while (in <= inLimit && w <= WindowSize - MaxMatch - 1) {
             // Up to 7 whole bytes join, leaving at least 56 bits.
+            // The next code's first-level entry is looked up before the refill, which adds bits above those at
+            // hand only, so the two loads overlap; with fewer bits at hand than the lookup takes, again after it.
+            uint32_t e = lte[bits & lmask];
+            const bool enough = cnt >= lroot;
             bits |= LoadLittle64(in) << cnt;
             in += (63 - cnt) >> 3;
             cnt |= 56;
+            if (!enough)
+                e = lte[bits & lmask];
 
             // Literals, the most frequent codes, are taken before any test for a second-level table.
-            uint32_t e = lte[bits & lmask];
             uint32_t op = Op(e);
             if (op != OpLiteral) {
                 e = TakeCode(lte, lroot, lmask, bits, cnt);
