@@ -5,6 +5,7 @@
 #include "zip/component/file_routines.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unistd.h>
 
 namespace zip {
@@ -113,6 +114,12 @@ void TBufferedStream::BufferStored()
 
 int64_t TBufferedStream::Read(void* buffer, int64_t count)
 {
+    // The usual small read, all of it in the read-ahead (a directory reads two per record).
+    if (state_ == bsReading && count > 0 && bufEnd_ - bufPos_ >= count) {
+        std::memcpy(buffer, bufPos_, static_cast<size_t>(count));
+        bufPos_ += count;
+        return count;
+    }
     // 1. Unwritten bytes go out first; outside read-ahead the buffer holds nothing to read.
     if (state_ == bsWriting && !StoreBuffer())
         throw plat::EWriteError(std::string(plat::msg::WriteError));

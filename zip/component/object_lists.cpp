@@ -86,7 +86,8 @@ void TObjectList::PlaceAt(int32_t index, TObject* item)
 {
     if (count_ == capacity_)
         EnlargeStore();
-    std::memmove(&items_[index + 1], &items_[index], sizeof(TObject*) * static_cast<size_t>(count_ - index));
+    if (index < count_)
+        std::memmove(&items_[index + 1], &items_[index], sizeof(TObject*) * static_cast<size_t>(count_ - index));
     items_[index] = item;
     ++count_;
 }

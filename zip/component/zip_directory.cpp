@@ -86,6 +86,19 @@ uint32_t DateKey(uint32_t dosDateTime)
     return dosDateTime; // date in the high word, each field above the next smaller one
 }
 
+// Whether the table leaves every ASCII byte as it is (both pages agree there), so ASCII names need no pass.
+bool OemTableKeepsAscii()
+{
+    static const bool keeps = [] {
+        const std::array<char, 256>& t = OemToAnsiTable();
+        for (int b = 0; b < 0x80; ++b)
+            if (t[static_cast<size_t>(b)] != static_cast<char>(b))
+                return false;
+        return true;
+    }();
+    return keeps;
+}
+
 // Reads up to count bytes; answers how many came.
 int64_t ReadSome(plat::TStream& stream, void* buffer, int64_t count)
 {
@@ -187,7 +200,10 @@ void TZipHeaderInfo::SplitName(const std::string& name)
     size_t cut = name.size();
     while (cut > 0 && p[cut - 1] != '\\' && p[cut - 1] != ':')
         --cut;
-    directory_.assign(p, cut);
+    if (cut == 0)
+        directory_.clear();
+    else
+        directory_.assign(p, cut);
     fileName_.assign(p + cut, name.size() - cut);
 }
 
@@ -243,6 +259,12 @@ void TZipHeaderInfo::TakeLocalFields(const void* record, const std::string& name
 void TZipHeaderInfo::ConvertOemName(std::string& name) const
 {
     if (!ConvertOemNames)
+        return;
+    // Most names are ASCII, on which both pages agree: such a name stays as it is.
+    unsigned char high = 0;
+    for (const char c : name)
+        high |= static_cast<unsigned char>(c);
+    if (high < 0x80 && OemTableKeepsAscii())
         return;
     const std::array<char, 256>& table = OemToAnsiTable();
     for (char& c : name)
