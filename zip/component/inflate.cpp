@@ -22,7 +22,7 @@ struct BadData
 };
 
 // Lookup widths of the first-level tables.
-constexpr int DynamicLiteralBits = 9;
+constexpr int DynamicLiteralBits = 10;
 constexpr int DynamicDistanceBits = 6;
 constexpr int FixedLiteralBits = 7;
 constexpr int FixedDistanceBits = 5;
