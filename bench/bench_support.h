@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bench_support {
 
@@ -18,5 +19,15 @@ int Run(const std::string& command);
 // times as "ours_us" and peerName + "_us", and "ratio", ours over the peer's (below 1 means faster).
 void CompareInTurn(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& peer,
                    const std::string& peerName, int rounds = 20);
+
+// Calls each of the named operations once in turn, rounds times per iteration, and reports the median time of
+// one call of each as name + "_us", and the ratio of the first one's median to each other's as
+// "ratio_" + name (below 1 means the first is faster).
+struct TNamedCall
+{
+    std::string Name;
+    std::function<void()> Call;
+};
+void MediansInTurn(benchmark::State& state, const std::vector<TNamedCall>& calls, int rounds = 20);
 
 } // namespace bench_support
