@@ -22,6 +22,7 @@ class TTimer;
 namespace html {
 
 class TDocumentOwner;
+struct TBuildState;
 class TPaintPanel;
 class TDocForm;
 class TMapItem;
@@ -108,6 +109,7 @@ struct TDocState : TDocSettings
     std::int32_t LayoutPass = 0;             // whole-document layouts so far
     std::int32_t ProgressBase = 0;           // the percentage from which layout progress counts
     bool IsPrintCopy = false;
+    TBuildState* BuildState = nullptr; // the tree builder's open state while a parse runs
 
     TDocState() = default;
     TDocState(const TDocState&) = delete;
@@ -128,6 +130,9 @@ struct TDocState : TDocSettings
         mask = nullptr;
         return nullptr;
     }
+
+    // Puts away the form controls that the last paint did not place; nothing until the document root answers it.
+    virtual void HideUnplacedControls() {}
 
     TDocSettings& Settings() { return *this; }
     const TDocSettings& Settings() const { return *this; }
