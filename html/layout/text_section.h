@@ -130,11 +130,23 @@ protected:
     void RefreshTextChars() { TextChars = Text.data(); }
 
 private:
+    void Append(const char* chars, const int32_t* indices, int32_t count);
     // The run that starts the text from the current length on: the last run when nothing was added since it
-    // began (it takes font), else a new one after it.
-    TFontObj& RunAtCurrentLength(std::unique_ptr<TMyFont> font, bool& isNew);
+    // began (it takes font), else a new one after it that continues the last run's link when copyLink is set.
+    TFontObj& RunAtCurrentLength(std::unique_ptr<TMyFont> font, bool copyLink, bool& isNew);
     // Gives run the link fonts of prop, shows the first of them and lists it among the document's link runs.
-    void MakeLinkRun(TFontObj& run, TProperties& prop);
+    void MakeLinkRun(TFontObj& run, TProperties& prop, bool isNew);
+    // Removals; positions count from 0, in ascending order.
+    void RemoveChars(const std::vector<int32_t>& gone);
+    void RemoveRange(size_t from, size_t count);
+    template <class Pred> void RemoveWhere(Pred pred);
+    void ShiftControlsAfter(int32_t pos);
+
+    // What the tree builder's state says while a parse runs; off without one.
+    void ResetSubSupState();
+    uint8_t SubSupStateNow() const;
+    bool NoBreakActive() const;
+    const TProperties* InnermostStyle() const;
 };
 
 } // namespace html
