@@ -90,7 +90,22 @@ public:
     // Finishes an unfinished section; an empty paragraph with neither anchor nor clearing is not worth keeping.
     bool FinishForCell() override;
 
-    // Line breaking and layout (text_layout.cpp) are declared here.
+    // Line breaking and layout (text_layout.cpp).
+    int32_t LayOut(plat::TCanvas* canvas, int32_t x, int32_t y, int32_t xRef, int32_t yRef, int32_t aWidth,
+                   int32_t aHeight, IndentManager& iMgr, int32_t& maxWidth, int32_t& curs) override;
+    // Answered from a cache while the section holds no images or panels. Marks floating objects as breaks.
+    void WidthRange(plat::TCanvas* canvas, int32_t& min, int32_t& max) override;
+    // How many of the n characters from start fit on a line at y. Floats met at the line's start are placed
+    // beside it (objBottom: how far they reach below y); those met later go to pendingFloats.
+    int32_t FitCount(plat::TCanvas& canvas, int32_t start, int32_t n, int32_t x, int32_t y, IndentManager& iMgr,
+                     int32_t& objBottom, std::vector<TFloatingObj*>& pendingFloats);
+    // Width of count characters from start with inline objects and controls; withoutTrailing leaves out the
+    // blanks and forced breaks at the end that may break.
+    int32_t RunWidth(plat::TCanvas& canvas, int32_t start, bool withoutTrailing, int32_t count);
+    // The same with each text piece less its font's overhang, for placing the caret.
+    int32_t RunWidthLessOverhang(plat::TCanvas& canvas, int32_t start, int32_t count);
+    // 0 a single-byte character, 1 a lead byte, 2 a trail byte, judged from the start of its font run.
+    int CharClass(int32_t pos) const;
 
     // Whether every character keeps its line (preformatted text).
     virtual bool IsPreformatted() const { return false; }
@@ -128,6 +143,25 @@ protected:
     TSection(TDocState* document, const TSection& source);
 
     void RefreshTextChars() { TextChars = Text.data(); }
+
+    struct LineBuilder; // the running state of one layout
+    // The height that clears the floats ClearKind names, from y.
+    int32_t FloatClearance(const IndentManager& iMgr, int32_t y) const;
+    // A line that only moves the text down past floats.
+    void AddClearingLine(LineBuilder& b, int32_t height);
+    // The line of count characters from the builder's start: its height, gaps, alignment and the floats it put off.
+    void FinishLine(LineBuilder& b, int32_t count);
+    // Where double-byte text that fits count characters breaks.
+    void BreakByClass(LineBuilder& b, int32_t count);
+    // Blanks among count characters from start, the last one not counted.
+    int32_t CountBlanks(int32_t start, int32_t count) const;
+    // RunWidth with the first line's indent for a piece that starts the text.
+    int32_t PieceWidth(plat::TCanvas& canvas, int32_t start, int32_t count);
+    // How many of count characters from start fit into maxExtent, and their width when all do.
+    int32_t FitWithExtent(plat::TCanvas& canvas, int32_t start, int32_t count, int32_t maxExtent, bool doubleByte,
+                          int32_t& extent) const;
+    // Text pieces add their overhang once (overhangSign 1) or take it off (-1).
+    int32_t MeasureRun(plat::TCanvas& canvas, int32_t start, int32_t count, int overhangSign);
 
 private:
     void Append(const char* chars, const int32_t* indices, int32_t count);
