@@ -1,0 +1,626 @@
+#include "html/layout/text_section.h"
+
+#include "html/doc/document_state.h"
+#include "html/doc/id_names.h"
+#include "html/layout/cell.h"
+#include "html/layout/image_obj.h"
+#include "html/layout/panel_obj.h"
+#include "html/parser/symbols.h"
+#include "html/style/style_props.h"
+#include "html/support/token_obj.h"
+#include "html/support/url_target.h"
+#include "platform/gui/font.h"
+
+#include "../style/style_fixture.h"
+#include "../support/attribute_lists.h"
+#include "probe_section.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace html;
+
+namespace {
+
+using testing_support::AttributeList;
+
+// Texts in tests are written readably: "_" a blank, and [C] [I] [K] [BR] [SH] for a form control's place, an
+// object's place, a kept blank, a forced break and a soft hyphen.
+struct Notation
+{
+    std::string_view Written;
+    char Byte;
+};
+const std::vector<Notation> Notations = {{"_", ' '},
+                                         {"[C]", sectionchar::FormControl},
+                                         {"[I]", sectionchar::Object},
+                                         {"[K]", sectionchar::KeptBlank},
+                                         {"[BR]", sectionchar::LineBreak},
+                                         {"[SH]", sectionchar::SoftHyphen}};
+
+std::string Bytes(std::string_view written)
+{
+    std::string out;
+    while (!written.empty()) {
+        bool matched = false;
+        for (const Notation& n : Notations)
+            if (written.starts_with(n.Written)) {
+                out += n.Byte;
+                written.remove_prefix(n.Written.size());
+                matched = true;
+                break;
+            }
+        if (!matched) {
+            out += written.front();
+            written.remove_prefix(1);
+        }
+    }
+    return out;
+}
+
+std::string Written(std::string_view bytes)
+{
+    std::string out;
+    for (char c : bytes) {
+        std::string_view shown(&c, 1);
+        for (const Notation& n : Notations)
+            if (n.Byte == c)
+                shown = n.Written;
+        out += shown;
+    }
+    return out;
+}
+
+// A section that breaks nowhere, as preformatted text.
+class PreSection : public TSection
+{
+public:
+    using TSection::TSection;
+    bool IsPreformatted() const override { return true; }
+};
+
+// Styles, a document with every list, and a running source index for the text that sections take.
+struct Builder
+{
+    style_test::StyleDoc style;
+    zel_test::TestDocument doc;
+    int32_t source = 100;
+
+    TProperties& Root() { return style.stack.LevelAt(0); }
+
+    std::unique_ptr<TSection> Section(TAttributeList* attributes = nullptr, const TUrlTarget* url = nullptr,
+                                      bool indent = false)
+    {
+        return Section(Root(), attributes, url, indent);
+    }
+    std::unique_ptr<TSection> Section(TProperties& prop, TAttributeList* attributes = nullptr,
+                                      const TUrlTarget* url = nullptr, bool indent = false)
+    {
+        return std::make_unique<TSection>(&doc, attributes, prop, url, nullptr, indent);
+    }
+
+    // The written text as one token, each character at the next source index.
+    void Put(TSection& section, std::string_view written)
+    {
+        TokenObj token;
+        for (char c : Bytes(written))
+            token.Append(c, source++);
+        section.PutToken(token);
+    }
+
+    std::unique_ptr<TImageObj> Image(std::vector<testing_support::AttrSpec> specs)
+    {
+        auto attributes = AttributeList(specs);
+        return std::make_unique<TImageObj>(doc, *attributes, 0);
+    }
+};
+
+std::string RunStarts(const TSection& section)
+{
+    std::string out;
+    for (int i = 0; i < section.Fonts->Count(); ++i)
+        out += (i ? "," : "") + std::to_string((*section.Fonts)[i]->Pos);
+    return out;
+}
+
+std::string ObjectPositions(const TSection& section)
+{
+    std::string out;
+    for (int i = 0; i < section.Images->Count(); ++i)
+        out += (i ? "," : "") + std::to_string((*section.Images)[i]->TextPos);
+    return out;
+}
+
+// "position:source index" for each index run.
+std::string IndexRuns(const TSection& section)
+{
+    std::string out;
+    if (!section.IndexRuns)
+        return "none";
+    for (int i = 0; i < section.IndexRuns->Count(); ++i) {
+        const IndexObj* run = section.IndexRun(i);
+        out += (i ? "," : "") + std::to_string(run->DocPos) + ":" + std::to_string(run->SourceIndex);
+    }
+    return out;
+}
+
+TEST(TextSection, FinishingCompressesBlanksAndResolvesSpecialCharacters)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::unique_ptr<TSection>(Builder&)> build;
+        std::string text;  // written
+        std::string flags; // one per character and the trailing y
+        std::string runs;  // font run starts
+        std::string objects;
+    };
+    const std::vector<Case> cases = {
+        {"leading blank goes, double blank halves, trailing blank stays",
+         [](Builder& b) {
+             auto s = b.Section();
+             b.Put(*s, "_a__b_");
+             return s;
+         },
+         "a_b_", "yyyyy", "0", ""},
+        {"a kept blank beside an ordinary one: both stay, the kept one never breaks",
+         [](Builder& b) {
+             auto s = b.Section();
+             b.Put(*s, "a_[K]b");
+             return s;
+         },
+         "a__b", "yynyy", "0", ""},
+        {"blanks around a forced break go",
+         [](Builder& b) {
+             auto s = b.Section();
+             b.Put(*s, "x_[BR]_y");
+             return s;
+         },
+         "x[BR]y", "yyyy", "0", ""},
+        {"the blank after a left float goes",
+         [](Builder& b) {
+             auto s = b.Section();
+             b.Put(*s, "a_");
+             auto attributes = AttributeList({{SrcSy, "f.gif"}, {AlignSy, "left"}});
+             s->PutImage(*attributes, nullptr, b.source++);
+             b.Put(*s, "_b");
+             return s;
+         },
+         "a_[I]b", "yyyyy", "0", "2"},
+        {"the blank after an inline image stays",
+         [](Builder& b) {
+             auto s = b.Section();
+             b.Put(*s, "a_");
+             auto attributes = AttributeList({{SrcSy, "f.gif"}});
+             s->PutImage(*attributes, nullptr, b.source++);
+             b.Put(*s, "_b");
+             return s;
+         },
+         "a_[I]_b", "yyyyyy", "0", "2"},
+        {"a float at the start loses its blank once the leading blanks are gone",
+         [](Builder& b) {
+             auto s = b.Section();
+             b.Put(*s, "__");
+             auto attributes = AttributeList({{SrcSy, "f.gif"}, {AlignSy, "right"}});
+             s->PutImage(*attributes, nullptr, b.source++);
+             b.Put(*s, "_b");
+             return s;
+         },
+         "[I]b", "yyy", "0", "0"},
+        {"soft hyphens vanish from single-byte text",
+         [](Builder& b) {
+             auto s = b.Section();
+             b.Put(*s, "co[SH]op");
+             return s;
+         },
+         "coop", "yyyyy", "0", ""},
+        {"soft hyphens stay in double-byte text",
+         [](Builder& b) {
+             TProperties& jp = b.style.Push("span");
+             jp.ApplyCharSet(plat::SHIFTJIS_CHARSET);
+             auto s = b.Section(jp);
+             b.Put(*s, "co[SH]op");
+             return s;
+         },
+         "co[SH]op", "yyyyyy", "0", ""},
+        {"preformatted text never breaks",
+         [](Builder& b) {
+             auto s = std::make_unique<PreSection>(&b.doc, nullptr, b.Root(), nullptr, nullptr, false);
+             b.Put(*s, "a_b");
+             return std::unique_ptr<TSection>(std::move(s));
+         },
+         "a_b", "nnny", "0", ""},
+        {"two font changes with no text between leave one run",
+         [](Builder& b) {
+             auto s = b.Section();
+             b.Put(*s, "a");
+             s->StartFontRun(b.style.Push("b"));
+             s->StartFontRun(b.style.Push("i"));
+             b.Put(*s, "b");
+             return s;
+         },
+         "ab", "yyy", "0,1", ""},
+        {"a removed blank that makes two runs start together leaves the later run",
+         [](Builder& b) {
+             auto s = b.Section();
+             b.Put(*s, "_");
+             s->StartFontRun(b.style.Push("b"));
+             b.Put(*s, "a");
+             return s;
+         },
+         "a", "yy", "0", ""},
+        {"a removed blank inside a run leaves the runs after it in place",
+         [](Builder& b) {
+             auto s = b.Section();
+             b.Put(*s, "a__");
+             s->StartFontRun(b.style.Push("b"));
+             b.Put(*s, "b");
+             return s;
+         },
+         "a_b", "yyyy", "0,2", ""},
+    };
+    for (const Case& c : cases) {
+        Builder b;
+        std::unique_ptr<TSection> s = c.build(b);
+        s->FinishText();
+        EXPECT_EQ(Written(s->Text), c.text) << c.what;
+        EXPECT_EQ(s->BreakFlags, c.flags) << c.what;
+        EXPECT_EQ(RunStarts(*s), c.runs) << c.what;
+        EXPECT_EQ(ObjectPositions(*s), c.objects) << c.what;
+        EXPECT_EQ(s->PosCount, static_cast<int32_t>(s->Text.size())) << c.what;
+        EXPECT_EQ(s->TextChars, s->Text.data()) << c.what;
+        EXPECT_FALSE(s->HoldsSourceIndices()) << c.what;
+    }
+}
+
+TEST(TextSection, LaterFontGovernsWhenRunsMerge)
+{
+    Builder b;
+    auto s = b.Section();
+    b.Put(*s, "_");
+    TProperties& bold = b.style.Push("b");
+    s->StartFontRun(bold);
+    b.Put(*s, "a");
+    s->FinishText();
+    ASSERT_EQ(s->Fonts->Count(), 1);
+    EXPECT_TRUE(s->Fonts->First()->TheFont->Style() & plat::fsBold);
+}
+
+TEST(TextSection, IndexRunsFollowTheSourceIndices)
+{
+    Builder b;
+    auto s = b.Section();
+    b.source = 10;
+    b.Put(*s, "_ab");    // 10 11 12; the blank goes
+    b.source = 20;
+    b.Put(*s, "cd__e"); // 20 21 22 23 24; the second blank goes
+    s->FinishText();
+    EXPECT_EQ(Written(s->Text), "abcd_e");
+    EXPECT_EQ(IndexRuns(*s), "0:11,2:20,5:24");
+}
+
+TEST(TextSection, TokensGrowTheSourceIndicesAheadOfNeed)
+{
+    Builder b;
+    auto s = b.Section();
+    b.Put(*s, "abc");
+    EXPECT_EQ(s->IndexCapacity, 503);
+    // 500 more characters fill the array exactly: it still grows, by 500 beyond the new length.
+    b.Put(*s, std::string(500, 'x'));
+    EXPECT_EQ(s->IndexCapacity, 1003);
+    EXPECT_EQ(s->PosCount, 503);
+    EXPECT_EQ((*s->SourceIndices)[0], 100);
+    EXPECT_EQ((*s->SourceIndices)[502], 602);
+    // Reserve only grows.
+    s->Reserve(10);
+    EXPECT_EQ(s->IndexCapacity, 1003);
+    s->Reserve(2000);
+    EXPECT_EQ(s->IndexCapacity, 2000);
+    EXPECT_EQ((*s->SourceIndices)[502], 602);
+    // An empty token adds nothing.
+    TokenObj empty;
+    s->PutToken(empty);
+    EXPECT_EQ(s->PosCount, 503);
+}
+
+TEST(TextSection, RemovingACharacterMovesWhatFollows)
+{
+    Builder b;
+    auto s = b.Section();
+    b.Put(*s, "ab");
+    auto attributes = AttributeList({{SrcSy, "f.gif"}});
+    s->PutImage(*attributes, nullptr, b.source++);
+    s->StartFontRun(b.style.Push("b"));
+    b.Put(*s, "cd");
+    s->RemoveChar(2); // the b
+    EXPECT_EQ(Written(s->Text), "a[I]cd");
+    EXPECT_EQ(s->BreakFlags, "yyyy");
+    EXPECT_EQ(ObjectPositions(*s), "1");
+    EXPECT_EQ(RunStarts(*s), "0,2");
+    EXPECT_EQ((*s->SourceIndices)[1], 102);
+    s->RemoveChar(0); // outside the text: nothing
+    s->RemoveChar(9);
+    EXPECT_EQ(Written(s->Text), "a[I]cd");
+}
+
+TEST(TextSection, NonEmptySectionsAreNumberedInFinishingOrder)
+{
+    Builder b;
+    auto first = b.Section();
+    b.Put(*first, "a");
+    auto empty = b.Section();
+    b.Put(*empty, "__");
+    auto second = b.Section();
+    b.Put(*second, "b");
+    first->FinishText();
+    empty->FinishText();
+    second->FinishText();
+    EXPECT_EQ(first->SerialNo, 1);
+    EXPECT_EQ(empty->SerialNo, 0);
+    EXPECT_EQ(empty->IndexRuns, nullptr);
+    EXPECT_EQ(empty->BreakFlags, "y");
+    EXPECT_EQ(second->SerialNo, 2);
+    EXPECT_EQ(b.doc.SectionCount, 2);
+}
+
+TEST(TextSection, CreationReadsClearingFromAttributeAndStyle)
+{
+    struct Case
+    {
+        const char* clear;   // CLEAR attribute, nullptr for none
+        const char* style;   // the clear property, nullptr for none
+        uint8_t expected;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, nullptr, 0}, {"left", nullptr, 1}, {"RIGHT", nullptr, 2}, {"all", nullptr, 3},
+        {"bogus", nullptr, 3}, {"none", nullptr, 0}, {"left", "right", 2}, {"all", "none", 0},
+    };
+    for (const Case& c : cases) {
+        Builder b;
+        std::vector<testing_support::AttrSpec> specs;
+        if (c.clear)
+            specs.push_back({ClearSy, c.clear});
+        auto attributes = AttributeList(specs);
+        TProperties& p = c.style ? b.style.Push("p", {}, {}, {}, {}, b.style.Inline({{"clear", c.style}}))
+                                 : b.style.Push("p");
+        auto s = b.Section(p, attributes.get());
+        EXPECT_EQ(s->ClearKind, c.expected) << (c.clear ? c.clear : "-") << " / " << (c.style ? c.style : "-");
+    }
+}
+
+TEST(TextSection, CreationTakesAlignmentIndentAndLineHeightFromStyle)
+{
+    struct Case
+    {
+        std::vector<std::pair<const char*, const char*>> style;
+        bool firstLineIndent;
+        uint8_t alignment;
+        int32_t indent, indentPercent, lineHeight;
+    };
+    // The root font is 12 points: 16 pixels.
+    const std::vector<Case> cases = {
+        {{}, false, 1, 0, 0, 0},
+        {{{"text-align", "right"}}, false, 3, 0, 0, 0},
+        {{{"text-align", "center"}}, false, 2, 0, 0, 0},
+        {{{"text-align", "justify"}}, false, 4, 0, 0, 0},
+        {{{"text-align", "start"}}, false, 1, 0, 0, 0},
+        {{{"text-indent", "20px"}}, true, 1, 20, 0, 0},
+        {{{"text-indent", "20px"}}, false, 1, 0, 0, 0},
+        {{{"text-indent", "30%"}}, true, 1, 30, 30, 0},
+        {{{"text-indent", "95%"}}, true, 1, 95, 90, 0},
+        {{{"line-height", "2"}}, false, 1, 0, 0, 32},
+        {{{"line-height", "25px"}}, false, 1, 0, 0, 25},
+    };
+    for (const Case& c : cases) {
+        Builder b;
+        std::string what;
+        std::initializer_list<std::pair<const char*, const char*>> none{};
+        auto inlineStyle = std::make_shared<TProperties>();
+        for (const auto& [name, value] : c.style) {
+            inlineStyle->SetByName(name, value);
+            what += std::string(name) + ":" + value + " ";
+        }
+        TProperties& p = b.style.Push("p", {}, {}, {}, {}, inlineStyle);
+        auto s = b.Section(p, nullptr, nullptr, c.firstLineIndent);
+        EXPECT_EQ(s->Alignment, c.alignment) << what;
+        EXPECT_EQ(s->FirstIndent, c.indent) << what;
+        EXPECT_EQ(s->FirstIndentPercent, c.indentPercent) << what;
+        EXPECT_EQ(s->CssLineHeight, c.lineHeight) << what;
+        EXPECT_EQ(s->PosCount, 0) << what;
+        EXPECT_TRUE(s->HoldsSourceIndices()) << what;
+    }
+}
+
+TEST(TextSection, AnIdNamesTheSectionUntilItIsUnlinked)
+{
+    Builder b;
+    auto attributes = AttributeList({{IdSy, "Intro"}});
+    auto s = b.Section(attributes.get());
+    int index = -1;
+    ASSERT_TRUE(b.doc.IDNameList->Find("intro", index));
+    EXPECT_EQ(b.doc.IDNameList->Objects(index), s.get());
+    s->Unlink();
+    EXPECT_FALSE(b.doc.IDNameList->Find("intro", index));
+}
+
+TEST(TextSection, LinkRunsCarryTheirLinkAcrossFontChanges)
+{
+    Builder b;
+    TUrlTarget link;
+    link.SetLink("page.html", "main");
+    TProperties& a = b.style.Push("a", {}, {}, "link");
+    auto s = b.Section(a, nullptr, &link);
+    ASSERT_EQ(b.doc.LinkFontList->size(), 1u);
+    EXPECT_EQ((*b.doc.LinkFontList)[0], s->Fonts->First());
+    EXPECT_EQ(s->Fonts->First()->UrlTarget.Url, "page.html");
+    EXPECT_TRUE(s->Fonts->First()->TheFont->Style() & plat::fsUnderline);
+
+    // A font change inside the link continues it in a new run.
+    b.Put(*s, "ab");
+    s->StartFontRun(b.style.Push("b"));
+    ASSERT_EQ(s->Fonts->Count(), 2);
+    TFontObj* bold = s->Fonts->Last();
+    EXPECT_EQ(bold->UrlTarget.LinkId, link.LinkId);
+    EXPECT_EQ(b.doc.LinkFontList->size(), 2u);
+    EXPECT_EQ(bold->TheFont->Style(), plat::fsUnderline | plat::fsBold);
+
+    // The link ends where the next run starts.
+    b.Put(*s, "c");
+    TUrlTarget none;
+    s->StartLinkRun(AEndSy, b.doc, none, b.Root());
+    TFontObj* after = s->Fonts->Last();
+    EXPECT_EQ(after->Pos, 3);
+    EXPECT_TRUE(after->UrlTarget.Url.empty());
+    EXPECT_EQ(after->LinkFonts, nullptr);
+    EXPECT_EQ(b.doc.LinkFontList->size(), 2u);
+
+    // A new link at the same place takes over the run and joins the link runs once.
+    TUrlTarget next;
+    next.SetLink("other.html", "");
+    s->StartLinkRun(HrefSy, b.doc, next, a);
+    EXPECT_EQ(s->Fonts->Count(), 3);
+    EXPECT_EQ(after->UrlTarget.Url, "other.html");
+    EXPECT_EQ(b.doc.LinkFontList->size(), 3u);
+    s->StartFontRun(b.style.Push("i"));
+    EXPECT_EQ(b.doc.LinkFontList->size(), 3u);
+
+    s->Unlink();
+    EXPECT_TRUE(b.doc.LinkFontList->empty());
+}
+
+TEST(TextSection, ALinkEndedBeforeItsFirstCharacterLeavesTheLinkRuns)
+{
+    Builder b;
+    auto s = b.Section();
+    b.Put(*s, "a");
+    TUrlTarget link;
+    link.SetLink("page.html", "");
+    TProperties& a = b.style.Push("a", {}, {}, "link");
+    s->StartLinkRun(HrefSy, b.doc, link, a);
+    ASSERT_EQ(b.doc.LinkFontList->size(), 1u);
+    TUrlTarget none;
+    s->StartLinkRun(AEndSy, b.doc, none, b.Root());
+    EXPECT_TRUE(b.doc.LinkFontList->empty());
+    EXPECT_EQ(s->Fonts->Count(), 2);
+}
+
+TEST(TextSection, ImagesAndPanelsTakeOnePositionEach)
+{
+    Builder b;
+    auto s = b.Section();
+    b.Put(*s, "a");
+    auto image = AttributeList({{SrcSy, "f.gif"}});
+    TImageObj* placed = s->PutImage(*image, nullptr, 55);
+    auto panel = AttributeList({{WidthSy, "40"}});
+    s->PutPanel(b.doc, *panel, nullptr, 56);
+    EXPECT_EQ(Written(s->Text), "a[I][I]");
+    ASSERT_EQ(s->Images->Count(), 2);
+    EXPECT_EQ(s->Images->First(), placed);
+    EXPECT_EQ(ObjectPositions(*s), "1,2");
+    EXPECT_NE(dynamic_cast<TPanelObj*>(s->Images->Last()), nullptr);
+    EXPECT_EQ((*s->SourceIndices)[1], 55);
+    EXPECT_EQ((*s->SourceIndices)[2], 56);
+    EXPECT_EQ(s->BreakFlags, "yyy");
+}
+
+TEST(TextSection, CellDropsAnEmptyParagraphUnlessItClearsOrIsNamed)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Builder&, TSection&)> setUp;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"blanks only", [](Builder& b, TSection& s) { b.Put(s, "__"); }, false},
+        {"text", [](Builder& b, TSection& s) { b.Put(s, "_a"); }, true},
+        {"clearing", [](Builder&, TSection& s) { s.ClearKind = 3; }, true},
+        {"named anchor", [](Builder&, TSection& s) { s.HasAnchor = true; }, true},
+    };
+    for (const Case& c : cases) {
+        Builder b;
+        TCell cell(&b.doc);
+        TUrlTarget link;
+        link.SetLink("x.html", "");
+        auto attributes = AttributeList({{IdSy, "here"}});
+        auto s = b.Section(b.style.Push("a", {}, {}, "link"), attributes.get(), &link);
+        c.setUp(b, *s);
+        cell.AddSection(std::move(s));
+        EXPECT_EQ(cell.Count(), c.kept ? 1 : 0) << c.what;
+        EXPECT_EQ(b.doc.LinkFontList->size(), c.kept ? 1u : 0u) << c.what;
+        int index = -1;
+        EXPECT_EQ(b.doc.IDNameList->Find("here", index), c.kept) << c.what;
+    }
+}
+
+TEST(TextSection, CellFinishesASectionOnlyOnce)
+{
+    Builder b;
+    TCell cell(&b.doc);
+    auto s = b.Section();
+    b.Put(*s, "a");
+    TSection* added = s.get();
+    cell.AddSection(std::move(s));
+    EXPECT_EQ(added->SerialNo, 1);
+    EXPECT_EQ(added->BreakFlags, "yy");
+    // A finished section handed to a cell again (a print copy's cell does this) stays as it is.
+    EXPECT_FALSE(added->FinishForCell());
+    EXPECT_EQ(added->BreakFlags, "yy");
+    EXPECT_EQ(b.doc.SectionCount, 1);
+}
+
+TEST(TextSection, PrintCopyHasItsOwnTextRunsAndObjects)
+{
+    Builder b;
+    TProperties& p =
+        b.style.Push("p", {}, {}, {}, {}, b.style.Inline({{"text-align", "center"}, {"text-indent", "10%"}}));
+    auto s = b.Section(p, nullptr, nullptr, true);
+    b.Put(*s, "ab_");
+    s->StartFontRun(b.style.Push("b"));
+    b.Put(*s, "cd");
+    auto image = AttributeList({{SrcSy, "f.gif"}, {AlignSy, "left"}});
+    s->PutImage(*image, nullptr, b.source++);
+    s->ClearKind = 2;
+    s->CachedMinWidth = 5;
+    s->FinishText();
+
+    zel_test::TestDocument printDoc;
+    std::unique_ptr<TSectionBase> cloned = s->CreateClone(&printDoc);
+    auto* copy = dynamic_cast<TSection*>(cloned.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Document, &printDoc);
+    EXPECT_EQ(copy->Text, s->Text);
+    EXPECT_NE(copy->Text.data(), s->Text.data());
+    EXPECT_EQ(copy->TextChars, copy->Text.data());
+    EXPECT_EQ(copy->BreakFlags, s->BreakFlags);
+    EXPECT_EQ(copy->PosCount, s->PosCount);
+    EXPECT_EQ(copy->IndexCapacity, s->IndexCapacity);
+    EXPECT_EQ(copy->Alignment, 2);
+    EXPECT_EQ(copy->ClearKind, 2);
+    EXPECT_EQ(copy->FirstIndentPercent, 10);
+    EXPECT_EQ(copy->FirstIndent, s->FirstIndent);
+    EXPECT_EQ(copy->CssLineHeight, s->CssLineHeight);
+    EXPECT_EQ(copy->MultiByte, s->MultiByte);
+    // Runs and objects are copies that belong to the copy.
+    ASSERT_EQ(copy->Fonts->Count(), 2);
+    EXPECT_NE(copy->Fonts->First(), s->Fonts->First());
+    EXPECT_EQ(copy->Fonts->First()->Section, copy);
+    EXPECT_EQ(RunStarts(*copy), "0,3");
+    ASSERT_EQ(copy->Images->Count(), 1);
+    EXPECT_NE(copy->Images->First(), s->Images->First());
+    EXPECT_EQ(ObjectPositions(*copy), "5");
+    // Nothing that answers source positions, no serial number, no cached widths, no lines.
+    EXPECT_FALSE(copy->HoldsSourceIndices());
+    EXPECT_EQ(copy->IndexRuns, nullptr);
+    EXPECT_EQ(copy->SerialNo, 0);
+    EXPECT_EQ(copy->CachedMinWidth, 0);
+    EXPECT_EQ(copy->Lines->Count(), 0);
+    EXPECT_EQ(printDoc.SectionCount, 0);
+}
+
+} // namespace
