@@ -149,124 +149,90 @@ std::string IndexRuns(const TSection& section)
     return out;
 }
 
+// What a case of the finishing table puts into its section.
+using Steps = std::function<void(Builder&, TSection&)>;
+
+Steps Text(std::string written)
+{
+    return [written](Builder& b, TSection& s) { b.Put(s, written); };
+}
+
+// before, an image (ALIGN as given, none when empty), after.
+Steps AroundImage(std::string before, std::string align, std::string after)
+{
+    return [=](Builder& b, TSection& s) {
+        b.Put(s, before);
+        std::vector<testing_support::AttrSpec> specs = {{SrcSy, "f.gif"}};
+        if (!align.empty())
+            specs.push_back({AlignSy, align});
+        auto attributes = AttributeList(specs);
+        s.PutImage(*attributes, nullptr, b.source++);
+        b.Put(s, after);
+    };
+}
+
+// The written pieces, each after the first in a font run of its own tag ("" for no text, so runs pile up).
+Steps InRuns(std::vector<std::pair<std::string, std::string>> pieces)
+{
+    return [pieces](Builder& b, TSection& s) {
+        for (const auto& [tag, written] : pieces) {
+            if (!tag.empty())
+                s.StartFontRun(b.style.Push(tag));
+            b.Put(s, written);
+        }
+    };
+}
+
 TEST(TextSection, FinishingCompressesBlanksAndResolvesSpecialCharacters)
 {
+    enum Kind { Plain, DoubleByte, Preformatted };
     struct Case
     {
         const char* what;
-        std::function<std::unique_ptr<TSection>(Builder&)> build;
+        Kind kind;
+        Steps build;
         std::string text;  // written
         std::string flags; // one per character and the trailing y
         std::string runs;  // font run starts
         std::string objects;
     };
     const std::vector<Case> cases = {
-        {"leading blank goes, double blank halves, trailing blank stays",
-         [](Builder& b) {
-             auto s = b.Section();
-             b.Put(*s, "_a__b_");
-             return s;
+        {"leading blank goes, double blank halves, trailing blank stays", Plain, Text("_a__b_"), "a_b_", "yyyyy",
+         "0", ""},
+        {"a kept blank beside an ordinary one: both stay, the kept one never breaks", Plain, Text("a_[K]b"), "a__b",
+         "yynyy", "0", ""},
+        {"of two blanks the one that may break stays", Plain,
+         [](Builder& b, TSection& s) {
+             b.Put(s, "a__b");
+             s.BreakFlags[1] = 'n';
          },
-         "a_b_", "yyyyy", "0", ""},
-        {"a kept blank beside an ordinary one: both stay, the kept one never breaks",
-         [](Builder& b) {
-             auto s = b.Section();
-             b.Put(*s, "a_[K]b");
-             return s;
-         },
-         "a__b", "yynyy", "0", ""},
-        {"blanks around a forced break go",
-         [](Builder& b) {
-             auto s = b.Section();
-             b.Put(*s, "x_[BR]_y");
-             return s;
-         },
-         "x[BR]y", "yyyy", "0", ""},
-        {"the blank after a left float goes",
-         [](Builder& b) {
-             auto s = b.Section();
-             b.Put(*s, "a_");
-             auto attributes = AttributeList({{SrcSy, "f.gif"}, {AlignSy, "left"}});
-             s->PutImage(*attributes, nullptr, b.source++);
-             b.Put(*s, "_b");
-             return s;
-         },
-         "a_[I]b", "yyyyy", "0", "2"},
-        {"the blank after an inline image stays",
-         [](Builder& b) {
-             auto s = b.Section();
-             b.Put(*s, "a_");
-             auto attributes = AttributeList({{SrcSy, "f.gif"}});
-             s->PutImage(*attributes, nullptr, b.source++);
-             b.Put(*s, "_b");
-             return s;
-         },
-         "a_[I]_b", "yyyyyy", "0", "2"},
-        {"a float at the start loses its blank once the leading blanks are gone",
-         [](Builder& b) {
-             auto s = b.Section();
-             b.Put(*s, "__");
-             auto attributes = AttributeList({{SrcSy, "f.gif"}, {AlignSy, "right"}});
-             s->PutImage(*attributes, nullptr, b.source++);
-             b.Put(*s, "_b");
-             return s;
-         },
-         "[I]b", "yyy", "0", "0"},
-        {"soft hyphens vanish from single-byte text",
-         [](Builder& b) {
-             auto s = b.Section();
-             b.Put(*s, "co[SH]op");
-             return s;
-         },
-         "coop", "yyyyy", "0", ""},
-        {"soft hyphens stay in double-byte text",
-         [](Builder& b) {
-             TProperties& jp = b.style.Push("span");
-             jp.ApplyCharSet(plat::SHIFTJIS_CHARSET);
-             auto s = b.Section(jp);
-             b.Put(*s, "co[SH]op");
-             return s;
-         },
-         "co[SH]op", "yyyyyy", "0", ""},
-        {"preformatted text never breaks",
-         [](Builder& b) {
-             auto s = std::make_unique<PreSection>(&b.doc, nullptr, b.Root(), nullptr, nullptr, false);
-             b.Put(*s, "a_b");
-             return std::unique_ptr<TSection>(std::move(s));
-         },
-         "a_b", "nnny", "0", ""},
-        {"two font changes with no text between leave one run",
-         [](Builder& b) {
-             auto s = b.Section();
-             b.Put(*s, "a");
-             s->StartFontRun(b.style.Push("b"));
-             s->StartFontRun(b.style.Push("i"));
-             b.Put(*s, "b");
-             return s;
-         },
+         "a_b", "yyyy", "0", ""},
+        {"blanks around a forced break go", Plain, Text("x_[BR]_y"), "x[BR]y", "yyyy", "0", ""},
+        {"the blank after a left float goes", Plain, AroundImage("a_", "left", "_b"), "a_[I]b", "yyyyy", "0", "2"},
+        {"the blank after an inline image stays", Plain, AroundImage("a_", "", "_b"), "a_[I]_b", "yyyyyy", "0", "2"},
+        {"a float at the start loses its blank once the leading blanks are gone", Plain,
+         AroundImage("__", "right", "_b"), "[I]b", "yyy", "0", "0"},
+        {"soft hyphens vanish from single-byte text", Plain, Text("co[SH]op"), "coop", "yyyyy", "0", ""},
+        {"soft hyphens stay in double-byte text", DoubleByte, Text("co[SH]op"), "co[SH]op", "yyyyyy", "0", ""},
+        {"preformatted text never breaks", Preformatted, Text("a_b"), "a_b", "nnny", "0", ""},
+        {"two font changes with no text between leave one run", Plain, InRuns({{"", "a"}, {"b", ""}, {"i", "b"}}),
          "ab", "yyy", "0,1", ""},
-        {"a removed blank that makes two runs start together leaves the later run",
-         [](Builder& b) {
-             auto s = b.Section();
-             b.Put(*s, "_");
-             s->StartFontRun(b.style.Push("b"));
-             b.Put(*s, "a");
-             return s;
-         },
-         "a", "yy", "0", ""},
-        {"a removed blank inside a run leaves the runs after it in place",
-         [](Builder& b) {
-             auto s = b.Section();
-             b.Put(*s, "a__");
-             s->StartFontRun(b.style.Push("b"));
-             b.Put(*s, "b");
-             return s;
-         },
+        {"a removed blank that makes two runs start together leaves the later run", Plain,
+         InRuns({{"", "_"}, {"b", "a"}}), "a", "yy", "0", ""},
+        {"a removed blank inside a run leaves the runs after it in place", Plain, InRuns({{"", "a__"}, {"b", "b"}}),
          "a_b", "yyyy", "0,2", ""},
     };
     for (const Case& c : cases) {
         Builder b;
-        std::unique_ptr<TSection> s = c.build(b);
+        TProperties* prop = &b.Root();
+        if (c.kind == DoubleByte) {
+            prop = &b.style.Push("span");
+            prop->ApplyCharSet(plat::SHIFTJIS_CHARSET);
+        }
+        std::unique_ptr<TSection> s = c.kind == Preformatted
+                                          ? std::make_unique<PreSection>(&b.doc, nullptr, *prop, nullptr, nullptr, false)
+                                          : b.Section(*prop);
+        c.build(b, *s);
         s->FinishText();
         EXPECT_EQ(Written(s->Text), c.text) << c.what;
         EXPECT_EQ(s->BreakFlags, c.flags) << c.what;
@@ -419,7 +385,6 @@ TEST(TextSection, CreationTakesAlignmentIndentAndLineHeightFromStyle)
     for (const Case& c : cases) {
         Builder b;
         std::string what;
-        std::initializer_list<std::pair<const char*, const char*>> none{};
         auto inlineStyle = std::make_shared<TProperties>();
         for (const auto& [name, value] : c.style) {
             inlineStyle->SetByName(name, value);
