@@ -1,0 +1,461 @@
+#include "html/layout/text_layout.h"
+
+#include "html/doc/document_owner.h"
+#include "html/layout/image_obj.h"
+#include "html/layout/indent_manager.h"
+#include "html/layout/text_section.h"
+#include "html/parser/symbols.h"
+#include "html/style/style_props.h"
+#include "html/support/token_obj.h"
+#include "platform/gui/recording_canvas.h"
+#include "platform/gui/screen_metrics.h"
+
+#include "../style/style_fixture.h"
+#include "../support/attribute_lists.h"
+#include "probe_section.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace html;
+
+namespace {
+
+using testing_support::AttributeList;
+
+// Fonts whose metrics follow their pixel size px: every byte px / 2 wide (8 at 12 points), ascent px, descent
+// px / 4, one pixel of external leading; so a 12-point line is 21 high with a descent of 4.
+std::shared_ptr<plat::TFixedAdvanceProvider> HalfEmProvider()
+{
+    auto provider = std::make_shared<plat::TFixedAdvanceProvider>();
+    provider->SetCustomizer([](const plat::TFont& font, plat::TFixedMetrics& m) {
+        const int px = font.Height() < 0 ? -font.Height() : font.Height();
+        std::fill(std::begin(m.Widths), std::end(m.Widths), px / 2);
+        m.PairWidth = px;
+        m.Ascent = px;
+        m.Descent = px / 4;
+        m.InternalLeading = px / 4;
+    });
+    return provider;
+}
+
+// A section that breaks nowhere, as preformatted text.
+class PreSection : public TSection
+{
+public:
+    using TSection::TSection;
+    bool IsPreformatted() const override { return true; }
+};
+
+class ProgressRecorder : public TDocumentOwner
+{
+public:
+    void ReportViewerProgress(int percent) override { Reports.push_back(percent); }
+    std::vector<int> Reports;
+};
+
+// Styles and a document for sections, measured by the canvas and the screen alike, and the float edges of one
+// cell.
+struct Fixture
+{
+    std::shared_ptr<plat::TFixedAdvanceProvider> provider = HalfEmProvider();
+    style_test::StyleDoc style;
+    plat::TScreenProviderScope screen{provider};
+    zel_test::TestDocument doc;
+    plat::TRecordingCanvas canvas{provider};
+    IndentManager imgr;
+    int32_t source = 0;
+
+    TProperties& Root() { return style.stack.LevelAt(0); }
+    // An element with the declarations of a STYLE attribute, on top of the root.
+    TProperties& Styled(std::initializer_list<std::pair<const char*, const char*>> decls)
+    {
+        return style.Push("span", {}, {}, {}, {}, style_test::StyleDoc::Inline(decls));
+    }
+
+    std::unique_ptr<TSection> Section(TProperties& prop, TAttributeList* attributes = nullptr, bool pre = false)
+    {
+        if (pre)
+            return std::make_unique<PreSection>(&doc, attributes, prop, nullptr, nullptr, false);
+        return std::make_unique<TSection>(&doc, attributes, prop, nullptr, nullptr, false);
+    }
+    void Put(TSection& section, std::string_view text)
+    {
+        TokenObj token;
+        for (char c : text)
+            token.Append(c, source++);
+        section.PutToken(token);
+    }
+    void PutImage(TSection& section, std::vector<testing_support::AttrSpec> specs)
+    {
+        auto attributes = AttributeList(specs);
+        section.PutImage(*attributes, nullptr, source++);
+    }
+
+    struct Result
+    {
+        int32_t Flow = 0, MaxWidth = 0, Curs = 0;
+    };
+    Result LayOut(TSection& section, int32_t width, int32_t y = 0)
+    {
+        imgr.SetEdges(0, width);
+        imgr.Width = width;
+        Result r;
+        r.Flow = section.LayOut(&canvas, 0, y, 0, 0, width, 0, imgr, r.MaxWidth, r.Curs);
+        return r;
+    }
+};
+
+// The lines as text: "_" a blank, "^" a forced break, "#" an object, "*" a byte of a double-byte character; a
+// clearing line as <its height>. Behind a line's text: @indent, ~blanks/extra pixels of justification and
+// gap above/gap below, where they are not 0.
+std::string Lines(const TSection& section)
+{
+    std::string out;
+    for (int i = 0; i < section.Lines->Count(); ++i) {
+        const LineRec& line = *(*section.Lines)[i];
+        if (i)
+            out += '|';
+        if (line.CharCount == 0) {
+            out += '<' + std::to_string(line.TextHeight) + '>';
+            continue;
+        }
+        for (int32_t k = line.TextStart; k < line.TextStart + line.CharCount; ++k) {
+            const char c = section.Text[k];
+            out += c == ' '                                  ? '_'
+                   : c == sectionchar::LineBreak             ? '^'
+                   : c == sectionchar::Object                ? '#'
+                   : static_cast<unsigned char>(c) >= 0x80 ? '*'
+                                                             : c;
+        }
+        if (line.Indent)
+            out += '@' + std::to_string(line.Indent);
+        if (line.BlankCount || line.ExtraPixels)
+            out += '~' + std::to_string(line.BlankCount) + '/' + std::to_string(line.ExtraPixels);
+        if (line.GapAbove || line.GapBelow)
+            out += ' ' + std::to_string(line.GapAbove) + '/' + std::to_string(line.GapBelow);
+    }
+    return out;
+}
+
+const std::string Kanji = "\x88\x9F"; // one double-byte character of code page 932
+
+struct BreakCase
+{
+    const char* Name;
+    std::function<std::unique_ptr<TSection>(Fixture&)> Build;
+    int32_t Width;
+    std::string Lines;
+    int32_t Flow, Drawn, MaxWidth;
+    // Floats already in the cell: a left float block of this width and height at the top.
+    int32_t FloatWidth = 0, FloatHeight = 0;
+};
+
+// A paragraph of the root's style holding text.
+std::function<std::unique_ptr<TSection>(Fixture&)> Plain(std::string text)
+{
+    return [text](Fixture& f) {
+        auto s = f.Section(f.Root());
+        f.Put(*s, text);
+        s->FinishText();
+        return s;
+    };
+}
+
+// A paragraph of one style holding text.
+std::function<std::unique_ptr<TSection>(Fixture&)> StyledText(std::pair<const char*, const char*> decl,
+                                                              std::string text)
+{
+    return [decl, text](Fixture& f) {
+        auto s = f.Section(f.Styled({decl}));
+        f.Put(*s, text);
+        s->FinishText();
+        return s;
+    };
+}
+
+std::function<std::unique_ptr<TSection>(Fixture&)> Clearing(std::string clear, std::string text)
+{
+    return [clear, text](Fixture& f) {
+        auto attributes = AttributeList({{ClearSy, clear}});
+        auto s = f.Section(f.Root(), attributes.get());
+        f.Put(*s, text);
+        s->FinishText();
+        return s;
+    };
+}
+
+std::function<std::unique_ptr<TSection>(Fixture&)> DoubleByte(std::string text)
+{
+    return [text](Fixture& f) {
+        TProperties& prop = f.Styled({});
+        prop.ApplyCharSet(128); // Shift-JIS
+        auto s = f.Section(prop);
+        f.Put(*s, text);
+        s->FinishText();
+        return s;
+    };
+}
+
+TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
+{
+    const std::vector<BreakCase> cases = {
+        {"one line", Plain("aaa bbb"), 200, "aaa_bbb", 21, 21, 200},
+        {"after a blank, which stays on the line", Plain("aaa bbb ccc"), 60, "aaa_bbb_|ccc", 42, 42, 60},
+        {"after a hyphen", Plain("aaa-bbbbbb"), 60, "aaa-|bbbbbb", 42, 42, 60},
+        {"after a question mark", Plain("aa?bbbbbbb"), 60, "aa?|bbbbbbb", 42, 42, 60},
+        {"an over-long word sticks out and widens the section", Plain("aa bbbbbbbbbbbb cc"), 60,
+         "aa_|bbbbbbbbbbbb_|cc", 63, 63, 96},
+        {"a forced break ends the line; a lone one has its font's height", Plain("aaa\x08\x08" "bbb"), 200,
+         "aaa^|^|bbb", 63, 63, 200},
+        {"NOBR text keeps its line", [](Fixture& f) {
+             auto s = Plain("aaa bbb ccc")(f);
+             std::fill(s->BreakFlags.begin(), s->BreakFlags.end() - 1, 'n');
+             return s;
+         },
+         60, "aaa_bbb_ccc", 21, 21, 88},
+        {"preformatted text keeps its line", [](Fixture& f) {
+             auto s = f.Section(f.Root(), nullptr, true);
+             f.Put(*s, "aaa bbb ccc");
+             s->FinishText();
+             return s;
+         },
+         60, "aaa_bbb_ccc", 21, 21, 60},
+        {"beside a full-width float a clearing line comes first", Plain("aaa bbb"), 100, "<50>|aaa_bbb", 71, 71, 0,
+         100, 50},
+        {"beside a narrower float the text is indented", Plain("aaa"), 100, "aaa@30", 21, 21, 70, 30, 50},
+        {"a float at the line start stands beside it", [](Fixture& f) {
+             auto s = f.Section(f.Root());
+             f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
+             f.Put(*s, "aaa");
+             s->FinishText();
+             return s;
+         },
+         200, "#aaa@26", 21, 30, 200},
+        {"a float met mid-line goes below the line", [](Fixture& f) {
+             auto s = f.Section(f.Root());
+             f.Put(*s, "aaa ");
+             f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
+             f.Put(*s, "bbb");
+             s->FinishText();
+             return s;
+         },
+         200, "aaa_#bbb", 21, 51, 200},
+        {"justified lines but the last are stretched", StyledText({"text-align", "justify"}, "aa bb cc dd"), 60,
+         "aa_bb_~1/20|cc_dd", 42, 42, 60},
+        {"centred and right-aligned lines", StyledText({"text-align", "center"}, "aa bb"), 60, "aa_bb@10", 21, 21,
+         60},
+        {"right-aligned lines", StyledText({"text-align", "right"}, "aa bb"), 60, "aa_bb@20", 21, 21, 60},
+        {"the odd pixel of a surplus line height goes below", StyledText({"line-height", "30px"}, "aaa"), 200,
+         "aaa 4/5", 30, 30, 200},
+        {"double-byte text breaks between characters", DoubleByte(Kanji + Kanji + Kanji + Kanji), 40,
+         "****|****", 42, 42, 40},
+        {"double-byte text breaks before a double-byte character", DoubleByte("aaaa" + Kanji), 40, "aaaa|**", 42,
+         42, 40},
+        {"double-byte text breaks after a trail byte", DoubleByte(Kanji + "abcd"), 40, "**|abcd", 42, 42, 40},
+        {"a later wider font is measured, not fitted blindly", [](Fixture& f) {
+             auto s = f.Section(f.Root());
+             f.Put(*s, "aaaa ");
+             s->StartFontRun(f.Styled({{"font-size", "24pt"}}));
+             f.Put(*s, "bbbb");
+             s->FinishText();
+             return s;
+         },
+         80, "aaaa_|bbbb", 62, 62, 80},
+        {"CLEAR=all moves the text below a float", Clearing("all", "aaa"), 100, "<40>|aaa", 61, 61, 70, 30, 40},
+        {"CLEAR=all on an empty paragraph is as tall as the float", Clearing("all", ""), 100, "", 40, 40, 0, 30,
+         40},
+        {"CLEAR=all with nothing to clear takes no height", Clearing("all", ""), 100, "", 0, 0, 0},
+        {"CLEAR=none clears nothing", Clearing("none", "aaa"), 100, "aaa@30", 21, 21, 70, 30, 40},
+    };
+    for (const BreakCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fixture f;
+        auto section = c.Build(f);
+        if (c.FloatWidth)
+            f.imgr.AddFloatingBlock(0, c.FloatWidth, c.FloatHeight, TFloatingObj::AlignLeft);
+        const Fixture::Result r = f.LayOut(*section, c.Width);
+        EXPECT_EQ(Lines(*section), c.Lines);
+        EXPECT_EQ(r.Flow, c.Flow);
+        EXPECT_EQ(section->DrawnHeight, c.Drawn);
+        EXPECT_EQ(r.MaxWidth, c.MaxWidth);
+        EXPECT_EQ(r.Curs, section->PosCount);
+    }
+}
+
+TEST(TextLayout, FloatMetMidLineIsRegisteredBelowTheLine)
+{
+    Fixture f;
+    auto s = f.Section(f.Root());
+    f.Put(*s, "aaa ");
+    f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
+    f.Put(*s, "bbb");
+    s->FinishText();
+    f.LayOut(*s, 200, 100);
+    // Beside the line nothing changed; from the line's bottom the float takes 20 + 3 + 3.
+    EXPECT_EQ(f.imgr.LeftEdgeAt(120), 0);
+    EXPECT_EQ(f.imgr.LeftEdgeAt(121), 26);
+    EXPECT_EQ(f.imgr.LeftEdgeAt(150), 26);
+    EXPECT_EQ(f.imgr.LeftEdgeAt(151), 0);
+    EXPECT_EQ((*s->Lines)[0]->ExtentHeight, 51);
+    EXPECT_EQ(s->DrawnBottom, 151);
+    EXPECT_EQ(s->FlowBottom, 121);
+}
+
+TEST(TextLayout, WidthRangeIsAnsweredFromItsCacheWithoutImages)
+{
+    struct Case
+    {
+        const char* Name;
+        bool WithImage;
+        int32_t Min, Max;           // at 8 pixels a byte
+        int32_t MinLater, MaxLater; // asked again once every byte is 10 wide
+    };
+    const std::vector<Case> cases = {
+        {"text only: the cache answers", false, 40, 96, 40, 96},
+        {"an inline image: measured afresh", true, 40, 120, 50, 144},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fixture f;
+        auto s = f.Section(f.Root());
+        f.Put(*s, "aaa bbbbb cc");
+        if (c.WithImage)
+            f.PutImage(*s, {{WidthSy, "24"}, {HeightSy, "24"}});
+        s->FinishText();
+        int32_t min = 0, max = 0;
+        s->WidthRange(&f.canvas, min, max);
+        EXPECT_EQ(min, c.Min);
+        EXPECT_EQ(max, c.Max);
+        f.provider->SetCustomizer([](const plat::TFont&, plat::TFixedMetrics& m) {
+            std::fill(std::begin(m.Widths), std::end(m.Widths), 10);
+        });
+        s->WidthRange(&f.canvas, min, max);
+        EXPECT_EQ(min, c.MinLater);
+        EXPECT_EQ(max, c.MaxLater);
+    }
+}
+
+TEST(TextLayout, WidthRangeTakesWordsAndLinesBetweenForcedBreaks)
+{
+    struct Case
+    {
+        const char* Text;
+        int32_t Min, Max;
+    };
+    const std::vector<Case> cases = {
+        {"well-known", 40, 80},             // the hyphen parts the words and counts for neither
+        {"aaaa\x08" "bb cc", 32, 40},       // the widest stretch between forced breaks
+        {"a? bbb-cccc", 32, 88},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Fixture f;
+        auto s = f.Section(f.Root());
+        f.Put(*s, c.Text);
+        s->FinishText();
+        int32_t min = 0, max = 0;
+        s->WidthRange(&f.canvas, min, max);
+        EXPECT_EQ(min, c.Min);
+        EXPECT_EQ(max, c.Max);
+    }
+}
+
+TEST(TextLayout, WidthRangeLetsFloatsBreakAndAddsTheirWidth)
+{
+    Fixture f;
+    auto s = f.Section(f.Root());
+    f.Put(*s, "aaa");
+    f.PutImage(*s, {{AlignSy, "right"}, {WidthSy, "50"}, {HeightSy, "20"}});
+    f.Put(*s, "bb");
+    s->FinishText();
+    std::fill(s->BreakFlags.begin(), s->BreakFlags.end() - 1, 'n'); // text that may not break (NOBR)
+    int32_t min = 0, max = 0;
+    s->WidthRange(&f.canvas, min, max);
+    EXPECT_EQ(s->BreakFlags, "nnnynny");
+    EXPECT_EQ(max, 5 * 8 + 56);
+    EXPECT_EQ(min, 56); // the float, wider than the words beside it
+}
+
+TEST(TextLayout, ByteClassCountsLeadBytesBeforeTheOffset)
+{
+    const TLeadByteSet sjis = LeadByteSetFor(128);
+    struct Case
+    {
+        std::string Text;
+        int32_t Offset;
+        int Class;
+    };
+    const std::vector<Case> cases = {
+        {"a" + Kanji, 0, SingleByte},
+        {"a" + Kanji, 1, LeadByte},
+        {"a" + Kanji, 2, TrailByte},
+        {"a" + Kanji, 3, SingleByte}, // the end of the text
+        {"\x88\x88\x88\x88", 2, LeadByte},  // two lead-set bytes before: a pair ends there
+        {"\x88\x88\x88\x88", 3, TrailByte},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Offset);
+        EXPECT_EQ(ByteClass(c.Text, c.Offset, sjis), c.Class);
+    }
+}
+
+TEST(TextLayout, CharClassStartsCountingAtTheFontRun)
+{
+    Fixture f;
+    TProperties& prop = f.Styled({});
+    prop.ApplyCharSet(128);
+    auto s = f.Section(prop);
+    f.Put(*s, "\x88");
+    s->StartFontRun(prop); // a new run: the byte before it does not pair with the one after
+    f.Put(*s, Kanji);
+    s->FinishText();
+    EXPECT_EQ(s->CharClass(0), LeadByte);
+    EXPECT_EQ(s->CharClass(1), LeadByte);
+    EXPECT_EQ(s->CharClass(2), TrailByte);
+}
+
+TEST(TextLayout, ReportsProgressOncePerPassAndGivesTheFirstBaseline)
+{
+    Fixture f;
+    ProgressRecorder viewer;
+    f.doc.Viewer = &viewer;
+    auto s = Plain("aaa")(f);
+    f.doc.SectionCount = 100;
+    f.doc.ProgressBase = 75;
+    f.doc.LayoutPass = 1;
+    int32_t baseline = 0;
+    f.doc.BaselineRequest = &baseline;
+    s->SerialNo = 50;
+
+    f.LayOut(*s, 200, 10);
+    f.LayOut(*s, 200, 10);
+    EXPECT_EQ(viewer.Reports, std::vector<int>{75 + 25 * 50 / 100});
+    EXPECT_EQ(baseline, 10 + 21 - 4);
+
+    f.doc.LayoutPass = 2;
+    f.doc.IsPrintCopy = true;
+    f.LayOut(*s, 200, 10);
+    EXPECT_EQ(viewer.Reports.size(), 1u);
+}
+
+TEST(TextLayout, RunWidthLeavesOutTrailingBreaksAndCountsOverhang)
+{
+    Fixture f;
+    auto s = f.Section(f.Root());
+    f.Put(*s, "aa ");
+    s->StartFontRun(f.Styled({{"font-style", "italic"}}));
+    f.Put(*s, "bb \x08");
+    s->FinishText(); // the blank before the break goes
+    ASSERT_EQ(s->Text, "aa bb\x08");
+    // The italic font, 20 high, overhangs by 2.
+    EXPECT_EQ(s->RunWidth(f.canvas, 0, false, 6), 6 * 8 + 2);
+    EXPECT_EQ(s->RunWidth(f.canvas, 0, true, 6), 5 * 8 + 2);
+    EXPECT_EQ(s->RunWidthLessOverhang(f.canvas, 0, 6), 6 * 8 - 2);
+}
+
+} // namespace
