@@ -11,6 +11,10 @@ namespace bench_support {
 // folder and reused by later runs; empty when the tool fails.
 std::filesystem::path ForumCopy(int posts, int seed = 2004);
 
+// The GUI application that fonts need, made on first call with the offscreen platform and the tests' fontconfig
+// file (the benchmark main makes none).
+void EnsureGuiApplication();
+
 // Runs a shell command; returns its exit status.
 int Run(const std::string& command);
 
