@@ -28,6 +28,7 @@ class TCellBasic;
 class TFormControlList;
 class TFormControlObj;
 class TImageObj;
+class TPanelObj;
 class TProperties;
 class TokenObj;
 class TUrlTarget;
@@ -107,6 +108,26 @@ public:
     // 0 a single-byte character, 1 a lead byte, 2 a trail byte, judged from the start of its font run.
     int CharClass(int32_t pos) const;
 
+    // Painting, selection and queries (text_paint.cpp). Painting records where each line's text started; the hit
+    // tests answer for the last paint.
+    int32_t Paint(plat::TCanvas* canvas, const plat::TRect& aRect, IndentManager& iMgr, int32_t x, int32_t xRef,
+                  int32_t yRef) override;
+    void CopySelectedText() override;
+    LinkHits LinkAtPoint(plat::TCanvas* canvas, int32_t x, int32_t y, TUrlTarget*& urlTarget,
+                         TFormControlObj*& formControl, std::string& title) override;
+    bool ImageAtPoint(int32_t x, int32_t y, TImageObj*& obj, int32_t& ix, int32_t& iy) override;
+    int32_t CaretAtPoint(plat::TCanvas* canvas, int32_t x, int32_t y, int32_t& caretX, int32_t& caretY,
+                         int32_t& caretHeight, bool& inText) override;
+    int32_t SearchText(int32_t pos, std::string_view subStr, bool matchCase) override;
+    int32_t DocToSourcePos(int32_t pos) override;
+    int32_t SourceToDocPos(int32_t sourceIndex, bool atEnd) override;
+    bool CaretToPoint(plat::TCanvas* canvas, int32_t pos, int32_t& x, int32_t& y) override;
+    bool CharAt(int32_t pos, char& ch, TSectionBase*& obj) override;
+    // How many of count characters from start fit into width pixels, under the canvas's justification.
+    int32_t CountFitting(plat::TCanvas& canvas, int32_t width, int32_t start, int32_t count);
+    // Whether the character at offset p is selected; count: how many characters from p share that state.
+    bool InSelection(int32_t p, int32_t& count) const;
+
     // Whether every character keeps its line (preformatted text).
     virtual bool IsPreformatted() const { return false; }
     // Whether the section has not been finished yet.
@@ -162,6 +183,14 @@ protected:
                           int32_t& extent) const;
     // Text pieces add their overhang once (overhangSign 1) or take it off (-1).
     int32_t MeasureRun(plat::TCanvas& canvas, int32_t start, int32_t count, int overhangSign);
+
+    struct PaintState; // the running state of one paint
+    void PaintLine(PaintState& st, LineRec& line);
+    void PaintRun(PaintState& st, LineRec& line, int32_t start, int32_t count, int32_t descent);
+    void PlacePanel(PaintState& st, const LineRec& line, TPanelObj& panel, const TFontObj& run, int32_t& xp,
+                    int32_t descent, bool& atStart);
+    void PaintPiece(PaintState& st, const LineRec& line, const TFontObj& run, int32_t pos, int32_t n, int32_t descent,
+                    bool selected, bool lastPiece, int32_t& xp, bool& needMove);
 
 private:
     void Append(const char* chars, const int32_t* indices, int32_t count);
