@@ -25,11 +25,11 @@ struct TSection::LineBuilder
     plat::TCanvas& Canvas;
     IndentManager& IMgr;
     int32_t X;
-    int32_t Y;          // of the next line
-    int32_t D = 0;      // the lowest drawn bottom so far
-    int32_t Start = 0;  // offset of the next line's first character
-    bool Done = false;  // the line being finished is the last
-    int32_t ObjBottom = 0; // how far the floats placed beside the current line reach below its top
+    int32_t Y;                                // of the next line
+    int32_t D = 0;                            // the lowest drawn bottom so far
+    int32_t Start = 0;                        // offset of the next line's first character
+    bool Done = false;                        // the line being finished is the last
+    int32_t ObjBottom = 0;                    // how far the floats placed beside the current line reach below its top
     std::vector<TFloatingObj*> PendingFloats; // met in the middle of the current line: they go below it
 };
 
@@ -221,10 +221,12 @@ int32_t TSection::LayOut(plat::TCanvas* canvas, int32_t x, int32_t y, int32_t /*
 
         b.ObjBottom = 0;
         int32_t fit = 0, count = n;
+        const int floatsBefore = iMgr.LeftEdges->Count() + iMgr.RightEdges->Count();
         if (!IsPreformatted()) {
             fit = FitCount(*canvas, b.Start, n, x, b.Y, iMgr, b.ObjBottom, b.PendingFloats);
             count = std::max(fit, 1);
         }
+        const bool placedFloats = iMgr.LeftEdges->Count() + iMgr.RightEdges->Count() != floatsBefore;
         b.D = std::max(b.D, b.Y + b.ObjBottom);
 
         // Nothing fits beside the floats here, but one ends lower down: try the text again below it.
@@ -255,13 +257,15 @@ int32_t TSection::LayOut(plat::TCanvas* canvas, int32_t x, int32_t y, int32_t /*
         else if (const int32_t q = BreakBefore(*this, b.Start, p); q >= 0)
             FinishLine(b, WithFollowingBlanks(*this, b.Start, q - b.Start + 1));
         else {
-            // A word longer than the line: it is not split but sticks out, below the floats if any end lower.
+            // A word longer than the line: it is not split but sticks out, below the floats if any end lower. Not
+            // when floats were just placed beside it: tried again below, they would be placed once more, and
+            // below each new copy again.
             int32_t end = WordEnd(*this, p, b.Start + n - 1);
             while (end + 1 < PosCount && Text[end + 1] == ' ')
                 ++end;
             if (end + 1 < PosCount && Text[end + 1] == sc::LineBreak)
                 ++end;
-            if (const int32_t g = iMgr.NextEdgeChange(b.Y) - b.Y; g > 0) {
+            if (const int32_t g = iMgr.NextEdgeChange(b.Y) - b.Y; g > 0 && !placedFloats) {
                 AddClearingLine(b, g);
                 continue;
             }
@@ -409,8 +413,8 @@ int32_t TSection::FitCount(plat::TCanvas& canvas, int32_t start, int32_t n, int3
     return count + (hasBR && count == limit ? 1 : 0);
 }
 
-int32_t TSection::FitWithExtent(plat::TCanvas& canvas, int32_t start, int32_t count, int32_t maxExtent,
-                                bool doubleByte, int32_t& extent) const
+int32_t TSection::FitWithExtent(plat::TCanvas& canvas, int32_t start, int32_t count, int32_t maxExtent, bool doubleByte,
+                                int32_t& extent) const
 {
     extent = 0;
     if (maxExtent <= 0)
@@ -644,10 +648,12 @@ void TSection::WidthRange(plat::TCanvas* canvas, int32_t& min, int32_t& max)
     while (i < PosCount) {
         int32_t j = i;
         if (MultiByte) {
-            // Each double-byte character is a word of its own; its trail byte stays with it.
+            // Each double-byte character is a word of its own; its trail byte stays with it. The walk goes from
+            // character to character, so a byte it stands on is a lead byte when its run's set holds it.
             while (j < PosCount) {
                 const char c = Text[j];
-                const bool lead = CharClass(j) == LeadByte;
+                int index;
+                const bool lead = Fonts->FontObjAt(j, index)->TheFont->LeadByteSet[static_cast<unsigned char>(c)];
                 if (BreakFlags[j] != 'n' && (c == sc::Object || c == sc::LineBreak || c == ' ' || (lead && j > i)))
                     break;
                 j += lead && j + 1 < PosCount ? 2 : 1;

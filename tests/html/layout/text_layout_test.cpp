@@ -126,11 +126,11 @@ std::string Lines(const TSection& section)
         }
         for (int32_t k = line.TextStart; k < line.TextStart + line.CharCount; ++k) {
             const char c = section.Text[k];
-            out += c == ' '                                  ? '_'
-                   : c == sectionchar::LineBreak             ? '^'
-                   : c == sectionchar::Object                ? '#'
+            out += c == ' '                                ? '_'
+                   : c == sectionchar::LineBreak           ? '^'
+                   : c == sectionchar::Object              ? '#'
                    : static_cast<unsigned char>(c) >= 0x80 ? '*'
-                                                             : c;
+                                                           : c;
         }
         if (line.Indent)
             out += '@' + std::to_string(line.Indent);
@@ -143,6 +143,7 @@ std::string Lines(const TSection& section)
 }
 
 const std::string Kanji = "\x88\x9F"; // one double-byte character of code page 932
+const std::string Br(1, sectionchar::LineBreak);
 
 struct BreakCase
 {
@@ -208,27 +209,30 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
         {"after a blank, which stays on the line", Plain("aaa bbb ccc"), 60, "aaa_bbb_|ccc", 42, 42, 60},
         {"after a hyphen", Plain("aaa-bbbbbb"), 60, "aaa-|bbbbbb", 42, 42, 60},
         {"after a question mark", Plain("aa?bbbbbbb"), 60, "aa?|bbbbbbb", 42, 42, 60},
-        {"an over-long word sticks out and widens the section", Plain("aa bbbbbbbbbbbb cc"), 60,
-         "aa_|bbbbbbbbbbbb_|cc", 63, 63, 96},
-        {"a forced break ends the line; a lone one has its font's height", Plain("aaa\x08\x08" "bbb"), 200,
+        {"an over-long word sticks out and widens the section", Plain("aa bbbbbbbbbbbb cc"), 60, "aa_|bbbbbbbbbbbb_|cc",
+         63, 63, 96},
+        {"a forced break ends the line; a lone one has its font's height", Plain("aaa" + Br + Br + "bbb"), 200,
          "aaa^|^|bbb", 63, 63, 200},
-        {"NOBR text keeps its line", [](Fixture& f) {
+        {"NOBR text keeps its line",
+         [](Fixture& f) {
              auto s = Plain("aaa bbb ccc")(f);
              std::fill(s->BreakFlags.begin(), s->BreakFlags.end() - 1, 'n');
              return s;
          },
          60, "aaa_bbb_ccc", 21, 21, 88},
-        {"preformatted text keeps its line", [](Fixture& f) {
+        {"preformatted text keeps its line",
+         [](Fixture& f) {
              auto s = f.Section(f.Root(), nullptr, true);
              f.Put(*s, "aaa bbb ccc");
              s->FinishText();
              return s;
          },
          60, "aaa_bbb_ccc", 21, 21, 60},
-        {"beside a full-width float a clearing line comes first", Plain("aaa bbb"), 100, "<50>|aaa_bbb", 71, 71, 0,
-         100, 50},
+        {"beside a full-width float a clearing line comes first", Plain("aaa bbb"), 100, "<50>|aaa_bbb", 71, 71, 0, 100,
+         50},
         {"beside a narrower float the text is indented", Plain("aaa"), 100, "aaa@30", 21, 21, 70, 30, 50},
-        {"a float at the line start stands beside it", [](Fixture& f) {
+        {"a float at the line start stands beside it",
+         [](Fixture& f) {
              auto s = f.Section(f.Root());
              f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
              f.Put(*s, "aaa");
@@ -236,7 +240,8 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
              return s;
          },
          200, "#aaa@26", 21, 30, 200},
-        {"a float met mid-line goes below the line", [](Fixture& f) {
+        {"a float met mid-line goes below the line",
+         [](Fixture& f) {
              auto s = f.Section(f.Root());
              f.Put(*s, "aaa ");
              f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
@@ -245,19 +250,29 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
              return s;
          },
          200, "aaa_#bbb", 21, 51, 200},
+        {"a float placed beside a word too long for the room left is placed once",
+         [](Fixture& f) {
+             auto s = f.Section(f.Root());
+             f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
+             f.Put(*s, "bbbbbbbbbbbbbbbbbbbb");
+             s->FinishText();
+             std::fill(s->BreakFlags.begin(), s->BreakFlags.end() - 1, 'n');
+             return s;
+         },
+         60, "#bbbbbbbbbbbbbbbbbbbb@26", 21, 30, 160},
         {"justified lines but the last are stretched", StyledText({"text-align", "justify"}, "aa bb cc dd"), 60,
          "aa_bb_~1/20|cc_dd", 42, 42, 60},
-        {"centred and right-aligned lines", StyledText({"text-align", "center"}, "aa bb"), 60, "aa_bb@10", 21, 21,
-         60},
+        {"centred lines", StyledText({"text-align", "center"}, "aa bb"), 60, "aa_bb@10", 21, 21, 60},
         {"right-aligned lines", StyledText({"text-align", "right"}, "aa bb"), 60, "aa_bb@20", 21, 21, 60},
         {"the odd pixel of a surplus line height goes below", StyledText({"line-height", "30px"}, "aaa"), 200,
          "aaa 4/5", 30, 30, 200},
-        {"double-byte text breaks between characters", DoubleByte(Kanji + Kanji + Kanji + Kanji), 40,
-         "****|****", 42, 42, 40},
-        {"double-byte text breaks before a double-byte character", DoubleByte("aaaa" + Kanji), 40, "aaaa|**", 42,
+        {"double-byte text breaks between characters", DoubleByte(Kanji + Kanji + Kanji + Kanji), 40, "****|****", 42,
          42, 40},
+        {"double-byte text breaks before a double-byte character", DoubleByte("aaaa" + Kanji), 40, "aaaa|**", 42, 42,
+         40},
         {"double-byte text breaks after a trail byte", DoubleByte(Kanji + "abcd"), 40, "**|abcd", 42, 42, 40},
-        {"a later wider font is measured, not fitted blindly", [](Fixture& f) {
+        {"a later wider font is measured, not fitted blindly",
+         [](Fixture& f) {
              auto s = f.Section(f.Root());
              f.Put(*s, "aaaa ");
              s->StartFontRun(f.Styled({{"font-size", "24pt"}}));
@@ -267,8 +282,7 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
          },
          80, "aaaa_|bbbb", 62, 62, 80},
         {"CLEAR=all moves the text below a float", Clearing("all", "aaa"), 100, "<40>|aaa", 61, 61, 70, 30, 40},
-        {"CLEAR=all on an empty paragraph is as tall as the float", Clearing("all", ""), 100, "", 40, 40, 0, 30,
-         40},
+        {"CLEAR=all on an empty paragraph is as tall as the float", Clearing("all", ""), 100, "", 40, 40, 0, 30, 40},
         {"CLEAR=all with nothing to clear takes no height", Clearing("all", ""), 100, "", 0, 0, 0},
         {"CLEAR=none clears nothing", Clearing("none", "aaa"), 100, "aaa@30", 21, 21, 70, 30, 40},
     };
@@ -344,12 +358,12 @@ TEST(TextLayout, WidthRangeTakesWordsAndLinesBetweenForcedBreaks)
 {
     struct Case
     {
-        const char* Text;
+        std::string Text;
         int32_t Min, Max;
     };
     const std::vector<Case> cases = {
-        {"well-known", 40, 80},             // the hyphen parts the words and counts for neither
-        {"aaaa\x08" "bb cc", 32, 40},       // the widest stretch between forced breaks
+        {"well-known", 40, 80},          // the hyphen parts the words and counts for neither
+        {"aaaa" + Br + "bb cc", 32, 40}, // the widest stretch between forced breaks
         {"a? bbb-cccc", 32, 88},
     };
     for (const Case& c : cases) {
@@ -391,11 +405,9 @@ TEST(TextLayout, ByteClassCountsLeadBytesBeforeTheOffset)
         int Class;
     };
     const std::vector<Case> cases = {
-        {"a" + Kanji, 0, SingleByte},
-        {"a" + Kanji, 1, LeadByte},
-        {"a" + Kanji, 2, TrailByte},
-        {"a" + Kanji, 3, SingleByte}, // the end of the text
-        {"\x88\x88\x88\x88", 2, LeadByte},  // two lead-set bytes before: a pair ends there
+        {"a" + Kanji, 0, SingleByte},       {"a" + Kanji, 1, LeadByte},
+        {"a" + Kanji, 2, TrailByte},        {"a" + Kanji, 3, SingleByte}, // the end of the text
+        {"\x88\x88\x88\x88", 2, LeadByte}, // two lead-set bytes before: a pair ends there
         {"\x88\x88\x88\x88", 3, TrailByte},
     };
     for (const Case& c : cases) {
@@ -449,9 +461,9 @@ TEST(TextLayout, RunWidthLeavesOutTrailingBreaksAndCountsOverhang)
     auto s = f.Section(f.Root());
     f.Put(*s, "aa ");
     s->StartFontRun(f.Styled({{"font-style", "italic"}}));
-    f.Put(*s, "bb \x08");
+    f.Put(*s, "bb " + Br);
     s->FinishText(); // the blank before the break goes
-    ASSERT_EQ(s->Text, "aa bb\x08");
+    ASSERT_EQ(s->Text, "aa bb" + Br);
     // The italic font, 20 high, overhangs by 2.
     EXPECT_EQ(s->RunWidth(f.canvas, 0, false, 6), 6 * 8 + 2);
     EXPECT_EQ(s->RunWidth(f.canvas, 0, true, 6), 5 * 8 + 2);
