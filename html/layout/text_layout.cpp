@@ -180,6 +180,9 @@ int TSection::CharClass(int32_t pos) const
 int32_t TSection::LayOut(plat::TCanvas* canvas, int32_t x, int32_t y, int32_t /*xRef*/, int32_t /*yRef*/,
                          int32_t aWidth, int32_t /*aHeight*/, IndentManager& iMgr, int32_t& maxWidth, int32_t& curs)
 {
+    // Fit counts of hit tests hold for one layout.
+    if (Document)
+        Document->FitCountCache.Clear();
     LayoutY = PosY = DrawnTop = y;
     const int32_t y0 = y;
     FirstPos = curs;
