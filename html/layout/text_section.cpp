@@ -136,7 +136,8 @@ void TSection::Unlink()
 void TSection::UnlinkFromDocument()
 {
     TSectionBase::UnlinkFromDocument();
-    Unlink();
+    if (Document)
+        Fonts->UnlinkFromDocument(*Document);
     Images->UnlinkFromDocument();
 }
 
