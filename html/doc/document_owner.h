@@ -2,6 +2,7 @@
 // What a document and its parser ask of the viewer that owns them. The viewer implements it; a document made
 // without a viewer (tests, a print copy's set-up) gets one that answers with the plain defaults.
 #include "html/doc/doc_events.h"
+#include "platform/gui/keys.h"
 
 #include <string>
 
@@ -20,6 +21,14 @@ public:
 
     // How far the parse or the layout of the document has come, in percent.
     virtual void ReportViewerProgress(int /*percent*/) {}
+    // A key that a form control does not use itself, given to the viewer's own key handling (scrolling).
+    virtual void ViewerKeyDown(int& /*key*/, plat::TShiftState /*shift*/) {}
 };
+
+// The sender of a document's events: its viewer's, or nullptr for a document without one.
+inline TSender SenderOf(TDocumentOwner* viewer)
+{
+    return viewer ? viewer->Sender() : nullptr;
+}
 
 } // namespace html

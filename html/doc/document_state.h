@@ -22,6 +22,7 @@ class TTimer;
 namespace html {
 
 class TDocumentOwner;
+struct TBuildState;
 class TPaintPanel;
 class TDocForm;
 class TMapItem;
@@ -120,6 +121,7 @@ struct TDocState : TDocSettings
     std::int32_t ProgressBase = 0;           // the percentage from which layout progress counts
     bool IsPrintCopy = false;
     TFitCountCache FitCountCache; // cleared whenever a paragraph is laid out and when the document is reset
+    TBuildState* BuildState = nullptr; // the tree builder's open state while a parse runs
 
     TDocState() = default;
     TDocState(const TDocState&) = delete;
@@ -140,6 +142,9 @@ struct TDocState : TDocSettings
         mask = nullptr;
         return nullptr;
     }
+
+    // Puts away the form controls that the last paint did not place; nothing until the document root answers it.
+    virtual void HideUnplacedControls() {}
 
     TDocSettings& Settings() { return *this; }
     const TDocSettings& Settings() const { return *this; }

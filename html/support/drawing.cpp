@@ -14,11 +14,6 @@ namespace {
 constexpr int BevelTop = -200;
 constexpr int BevelBottom = 5000;
 
-bool IsMonochrome(plat::TCanvas& canvas)
-{
-    return plat::GetDeviceCaps(canvas, plat::BITSPIXEL) == 1 && plat::GetDeviceCaps(canvas, plat::PLANES) == 1;
-}
-
 // From the bottom left corner up, across the top, down the right side and back along the bottom.
 void BevelPath(plat::TCanvas& canvas, int x1, int y1, int x2, int y2, TColor topLeft, TColor bottomRight)
 {
@@ -37,6 +32,11 @@ bool IsBlank(char c)
 }
 
 } // namespace
+
+bool IsMonochrome(plat::TCanvas& canvas)
+{
+    return plat::GetDeviceCaps(canvas, plat::BITSPIXEL) == 1 && plat::GetDeviceCaps(canvas, plat::PLANES) == 1;
+}
 
 int ExtentOfChars(plat::TCanvas& dc, const char* chars, int count)
 {

@@ -20,6 +20,9 @@ int ExtentOfChars(plat::TCanvas& dc, const char* chars, int count);
 // alone on its line, clipped at the right edge; lines that would end below bottom are not drawn.
 void DrawWrappedText(plat::TCanvas& canvas, int left, int top, int right, int bottom, std::string_view text);
 
+// A device of one plane and one bit per pixel (a monochrome printer).
+bool IsMonochrome(plat::TCanvas& canvas);
+
 // The white-filled, framed box of a form control on a printed page; black on a monochrome device when monoBlack.
 void DrawControlFrame(plat::TCanvas& canvas, int x1, int y1, int x2, int y2, bool raised, bool monoBlack);
 

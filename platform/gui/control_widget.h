@@ -94,6 +94,8 @@ struct TWinControl::Impl
     TColor color = clBtnFace;
     bool parentColor = false;
     bool erase = true;
+    bool wantArrows = false;
+    TFont font;
     bool ownPaint = true;                    // the layer paints the widget; off for Qt's own controls
     bool synthesizeClick = true;             // Click from press and release; Qt's buttons have their own
     QSize reported{0, 0};                    // the size WMSize last saw

@@ -196,8 +196,9 @@ Step ControlAccess::Before(TWinControl& c, QWidget& w, QEvent* e)
         int key = VirtualKeyOf(k->key());
         WidgetLink* link = d.link;
         if (key != 0) {
+            const bool arrow = key >= VK_LEFT && key <= VK_DOWN;
             Guard([&] { c.KeyDown(key, shift); });
-            if (link->control != &c || key == 0) {
+            if (link->control != &c || key == 0 || (arrow && d.wantArrows)) {
                 e->accept();
                 return Step::Consumed;
             }
@@ -601,6 +602,29 @@ void TWinControl::PostMessage(int msg, intptr_t wParam, intptr_t lParam)
 QWidget* TWinControl::Widget() const
 {
     return impl_->widget;
+}
+
+const TFont& TWinControl::Font() const
+{
+    return impl_->font;
+}
+
+void TWinControl::SetFont(const TFont& font)
+{
+    impl_->font.Assign(font);
+    QWidget* w = impl_->widget;
+    w->setFont(MakeQFont(impl_->font));
+    QPalette palette = w->palette();
+    const QColor text = ToQColor(impl_->font.Color());
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, text);
+    w->setPalette(palette);
+    FontChanged();
+}
+
+void TWinControl::SetWantArrows(bool want)
+{
+    impl_->wantArrows = want;
 }
 
 void TWinControl::SetEraseBackground(bool erase)

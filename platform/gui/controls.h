@@ -5,6 +5,7 @@
 #include "platform/core/geometry.h"
 #include "platform/gui/colors.h"
 #include "platform/gui/cursors.h"
+#include "platform/gui/font.h"
 #include "platform/gui/keys.h"
 
 #include <cstdint>
@@ -104,6 +105,10 @@ public:
     void SetColor(TColor color);
     bool ParentColor() const;
     void SetParentColor(bool parentColor);
+    // The font the control shows and measures its text with; Qt's own controls start with the class library's
+    // default font. Only the wrapped Qt controls draw with it.
+    const TFont& Font() const;
+    void SetFont(const TFont& font);
 
     void Invalidate();
     void InvalidateRect(const TRect& rect);
@@ -166,6 +171,11 @@ protected:
 
     // Off: Paint covers the whole client area itself and nothing is filled before it.
     void SetEraseBackground(bool erase);
+    // On: the arrow keys end at KeyDown, as for a control that asks the dialog for them, instead of moving the
+    // focus as Qt's buttons do.
+    void SetWantArrows(bool want);
+    // After the font changed; controls that size themselves by their font override it.
+    virtual void FontChanged() {}
 
     // Wrappers hand over their widget, made with the control's bridge (control_widget.h), right after construction.
     void AttachWidget(QWidget* widget);

@@ -3,10 +3,12 @@
 #include "platform/gui/ansi_text.h"
 #include "platform/gui/control_widget.h"
 #include "platform/gui/guard.h"
+#include "platform/gui/qt_canvas.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProxyStyle>
@@ -64,6 +66,7 @@ void Prepare(TWinControl::Impl& d, QWidget* w)
     w->setFocusPolicy(Qt::StrongFocus);
     if (auto* frame = qobject_cast<QFrame*>(w))
         d.border = frame->frameWidth();
+    w->setFont(MakeQFont(d.font));
 }
 
 std::string Joined(const QString& plain)
@@ -102,6 +105,13 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner, WrappedTag{})
             Guard([&] { OnChange(this); });
     });
     SetBounds(0, 0, 121, 21);
+}
+
+void TEdit::FontChanged()
+{
+    // Sized to its font, as the class library's edit does: the character cell and room for the border.
+    const QFontMetrics fm(impl_->widget->font());
+    SetHeight(fm.ascent() + fm.descent() + AutoSizeExtra);
 }
 
 std::string TEdit::Text() const

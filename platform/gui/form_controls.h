@@ -31,6 +31,12 @@ public:
     // Any change of the text, typed or set.
     TNotifyEvent OnChange;
 
+    // A new font sizes the edit: its character cell plus this much for the border and the margins.
+    static constexpr int AutoSizeExtra = 8;
+
+protected:
+    void FontChanged() override;
+
 private:
     char passwordChar_ = 0;
 };

@@ -8,6 +8,10 @@
 
 namespace plat {
 
+// The width of the system's vertical scroll bar (and the height of a horizontal one), as the engine measures
+// controls that show one.
+inline constexpr int ScrollBarWidth = 16;
+
 // The provider the screen measures with (the Qt provider unless replaced).
 std::shared_ptr<TAdvanceProvider> ScreenAdvanceProvider();
 // Replaces it; returns the previous one. nullptr puts the Qt provider back.
