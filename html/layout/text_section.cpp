@@ -1,7 +1,17 @@
 #include "html/layout/text_section.h"
 
+#include "html/doc/build_state.h"
 #include "html/doc/document_state.h"
 #include "html/doc/id_names.h"
+#include "html/forms/button_control.h"
+#include "html/forms/check_controls.h"
+#include "html/forms/edit_control.h"
+#include "html/forms/form_control.h"
+#include "html/forms/form_control_list.h"
+#include "html/forms/image_control.h"
+#include "html/forms/list_controls.h"
+#include "html/forms/text_area_control.h"
+#include "html/layout/cell.h"
 #include "html/layout/image_obj.h"
 #include "html/layout/panel_obj.h"
 #include "html/parser/symbols.h"
@@ -84,6 +94,7 @@ TSection::TSection(TDocState* document, TAttributeList* attributes, TProperties&
     }
 
     Images = std::make_unique<TImageObjList>();
+    FormControls = MakeOwned<TFormControlList>();
 
     if (attributes) {
         TAttribute* clear = nullptr;
@@ -114,6 +125,13 @@ TSection::TSection(TDocState* document, const TSection& source)
     RefreshTextChars();
     Fonts = std::make_unique<TFontList>(this, *source.Fonts);
     Images = TImageObjList::CreateClone(*document, *source.Images);
+    // The screen's controls can go with a reload while the copy prints: the copy keeps pictures of its own.
+    FormControls = MakeOwned<TFormControlList>();
+    PrintControls.reserve(source.FormControls->size());
+    for (const TFormControlObj* control : *source.FormControls) {
+        PrintControls.push_back(Owned<TFormControlObj>(control->CreatePrintCopy(*document)));
+        FormControls->push_back(PrintControls.back().get());
+    }
     Lines = std::make_unique<TFreeList<LineRec>>();
 }
 
@@ -264,6 +282,54 @@ void TSection::PutPanel(TDocState& document, TAttributeList& attributes, TCellBa
     PutChar(sectionchar::Object, sourceIndex);
 }
 
+TFormControlObj* TSection::PutFormControl(int sy, TDocState& document, TAttributeList& attributes, TCellBasic* cell,
+                                          int32_t sourceIndex, TProperties& prop)
+{
+    // The kind of INPUT comes from TYPE, lower-cased and cut to 20 characters.
+    std::string type;
+    TAttribute* a = nullptr;
+    if (sy == InputSy && attributes.FindSymbol(TypeSy, a))
+        type = plat::LowerCase(std::string_view(a->TextValue).substr(0, 20));
+
+    const int32_t pos = PosCount;
+    TFormControlObj* control = nullptr;
+    if (sy == InputSy) {
+        if (type == "submit" || type == "reset" || type == "button")
+            control = &AddFormControl<TButtonFormControlObj>(document, prop, type, attributes, pos);
+        else if (type == "radio")
+            control = &AddFormControl<TRadioButtonFormControlObj>(document, dynamic_cast<TCell*>(cell), attributes,
+                                                                  pos);
+        else if (type == "checkbox")
+            control = &AddFormControl<TCheckBoxFormControlObj>(document, attributes, pos);
+        else if (type == "hidden")
+            control = &AddFormControl<THiddenFormControlObj>(document, attributes, pos);
+        else if (type == "image")
+            control = &AddFormControl<TImageFormControlObj>(document, attributes, pos);
+        else // text, password, any other type and none
+            control = &AddFormControl<TEditFormControlObj>(document, prop, type, attributes, pos);
+    } else if (sy == SelectSy) {
+        TAttribute* size = nullptr;
+        const bool list = attributes.FindSymbol(MultipleSy, a) || (attributes.FindSymbol(SizeSy, size) && size->NumValue > 1);
+        if (list)
+            control = &AddFormControl<TListBoxFormControlObj>(document, prop, attributes, pos);
+        else
+            control = &AddFormControl<TComboFormControlObj>(document, prop, attributes, pos);
+    } else
+        control = &AddFormControl<TTextAreaFormControlObj>(document, prop, attributes, pos);
+
+    // An image input shows as an image that knows its control; a hidden one takes no place in the text.
+    if (type == "image") {
+        auto& imageControl = static_cast<TImageFormControlObj&>(*control);
+        TImageObj* image = PutImage(attributes, cell, sourceIndex);
+        imageControl.Image = image;
+        image->FormControl = control;
+    } else if (type != "hidden") {
+        FormControls->push_back(control);
+        PutChar(sectionchar::FormControl, sourceIndex);
+    }
+    return control;
+}
+
 void TSection::FinishText()
 {
     // Blanks at the start never show.
@@ -405,7 +471,7 @@ void TSection::RemoveChars(const std::vector<int32_t>& gone)
     }
 
     for (auto p = gone.rbegin(); p != gone.rend(); ++p) {
-        ShiftControlsAfter(*p);
+        FormControls->ShiftPositionsAfter(*p);
         if (Document)
             Fonts->ShiftPositionsAfter(*p, *Document);
         Images->ShiftPositionsAfter(*p);
@@ -449,23 +515,28 @@ bool TSection::FinishForCell()
 
 // While no parse runs there is no build state: no NOBR, no SUB or SUP, no style to transform the text.
 
-void TSection::ResetSubSupState() {}
+void TSection::ResetSubSupState()
+{
+    if (Document && Document->BuildState)
+        Document->BuildState->SubSupState = 0;
+}
 
 uint8_t TSection::SubSupStateNow() const
 {
-    return 0;
+    return Document && Document->BuildState ? Document->BuildState->SubSupState : 0;
 }
 
 bool TSection::NoBreakActive() const
 {
-    return false;
+    return Document && Document->BuildState && Document->BuildState->NoBreak;
 }
 
 const TProperties* TSection::InnermostStyle() const
 {
-    return nullptr;
+    const TBuildState* build = Document ? Document->BuildState : nullptr;
+    if (!build || !build->PropStack || build->PropStack->Count() == 0)
+        return nullptr;
+    return &build->PropStack->TopLevel();
 }
-
-void TSection::ShiftControlsAfter(int32_t) {}
 
 } // namespace html

@@ -146,7 +146,7 @@ public:
     int32_t IndexCapacity = 0;
     std::unique_ptr<TFontList> Fonts;
     std::unique_ptr<TImageObjList> Images;
-    Owned<TFormControlList> FormControls; // the list is owned, its controls are not
+    Owned<TFormControlList> FormControls; // the list is owned, its controls are not (but see PrintControls)
     std::unique_ptr<TFreeList<IndexObj>> IndexRuns;
     std::unique_ptr<TFreeList<LineRec>> Lines;
     uint8_t Alignment = 1; // 1 left, 2 center, 3 right, 4 justify
@@ -203,13 +203,15 @@ private:
     void RemoveChars(const std::vector<int32_t>& gone);
     void RemoveRange(size_t from, size_t count);
     template <class Pred> void RemoveWhere(Pred pred);
-    void ShiftControlsAfter(int32_t pos);
 
     // What the tree builder's state says while a parse runs; off without one.
     void ResetSubSupState();
     uint8_t SubSupStateNow() const;
     bool NoBreakActive() const;
     const TProperties* InnermostStyle() const;
+
+    // A print copy's own pictures of the screen's controls, which FormControls lists.
+    std::vector<Owned<TFormControlObj>> PrintControls;
 };
 
 } // namespace html

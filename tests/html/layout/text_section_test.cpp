@@ -1,6 +1,15 @@
 #include "html/layout/text_section.h"
 
+#include "html/doc/build_state.h"
 #include "html/doc/document_state.h"
+#include "html/forms/button_control.h"
+#include "html/forms/check_controls.h"
+#include "html/forms/edit_control.h"
+#include "html/forms/form_control.h"
+#include "html/forms/form_control_list.h"
+#include "html/forms/image_control.h"
+#include "html/forms/list_controls.h"
+#include "html/forms/text_area_control.h"
 #include "html/doc/id_names.h"
 #include "html/layout/cell.h"
 #include "html/layout/image_obj.h"
@@ -10,6 +19,7 @@
 #include "html/support/token_obj.h"
 #include "html/support/url_target.h"
 #include "platform/gui/font.h"
+#include "platform/gui/recording_canvas.h"
 
 #include "../style/style_fixture.h"
 #include "../support/attribute_lists.h"
@@ -21,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 using namespace html;
@@ -89,7 +100,15 @@ struct Builder
 {
     style_test::StyleDoc style;
     zel_test::TestDocument doc;
+    TBuildState build;
     int32_t source = 100;
+
+    // From now on the document is being parsed, with the style stack as the parse's.
+    void Parsing()
+    {
+        build.PropStack = &style.stack;
+        doc.BuildState = &build;
+    }
 
     TProperties& Root() { return style.stack.LevelAt(0); }
 
@@ -113,10 +132,11 @@ struct Builder
         section.PutToken(token);
     }
 
-    std::unique_ptr<TImageObj> Image(std::vector<testing_support::AttrSpec> specs)
+    TFormControlObj* Control(TSection& section, THtmlSymbol sy, std::vector<testing_support::AttrSpec> specs,
+                             TCellBasic* cell = nullptr)
     {
         auto attributes = AttributeList(specs);
-        return std::make_unique<TImageObj>(doc, *attributes, 0);
+        return section.PutFormControl(sy, doc, *attributes, cell, source++, Root());
     }
 };
 
@@ -215,6 +235,23 @@ TEST(TextSection, FinishingCompressesBlanksAndResolvesSpecialCharacters)
         {"soft hyphens vanish from single-byte text", Plain, Text("co[SH]op"), "coop", "yyyyy", "0", ""},
         {"soft hyphens stay in double-byte text", DoubleByte, Text("co[SH]op"), "co[SH]op", "yyyyyy", "0", ""},
         {"preformatted text never breaks", Preformatted, Text("a_b"), "a_b", "nnny", "0", ""},
+        {"text inside NOBR never breaks; its blank gives way to the ordinary one after it", Plain,
+         [](Builder& b, TSection& s) {
+             b.Parsing();
+             b.build.NoBreak = true;
+             b.Put(s, "a_");
+             b.build.NoBreak = false;
+             b.Put(s, "_b");
+         },
+         "a_b", "nyyy", "0", ""},
+        {"a hidden input adds nothing, a text input its place", Plain,
+         [](Builder& b, TSection& s) {
+             b.Put(s, "a");
+             b.Control(s, InputSy, {{TypeSy, "hidden"}});
+             b.Put(s, "b");
+             b.Control(s, InputSy, {{TypeSy, "text"}});
+         },
+         "ab[C]", "yyyy", "0", ""},
         {"two font changes with no text between leave one run", Plain, InRuns({{"", "a"}, {"b", ""}, {"i", "b"}}),
          "ab", "yyy", "0,1", ""},
         {"a removed blank that makes two runs start together leaves the later run", Plain,
@@ -586,6 +623,160 @@ TEST(TextSection, PrintCopyHasItsOwnTextRunsAndObjects)
     EXPECT_EQ(copy->CachedMinWidth, 0);
     EXPECT_EQ(copy->Lines->Count(), 0);
     EXPECT_EQ(printDoc.SectionCount, 0);
+}
+
+TEST(TextSection, ParseStateGovernsBreaksShiftsAndCase)
+{
+    struct Case
+    {
+        const char* what;
+        bool parsing;
+        bool noBreak;
+        uint8_t subSup;
+        const char* transform; // text-transform of the innermost level, nullptr for none
+        std::string text;      // as put, in code page 1252
+        std::string expected;
+        std::string flags;
+        uint8_t shift; // of a font run started after the text
+    };
+    const std::vector<Case> cases = {
+        {"no parse: all off", false, true, 2, nullptr, "ab", "ab", "yy", 0},
+        {"NOBR", true, true, 0, nullptr, "ab", "ab", "nn", 0},
+        {"SUB", true, false, 1, nullptr, "ab", "ab", "yy", 1},
+        {"SUP", true, false, 2, nullptr, "ab", "ab", "yy", 2},
+        {"upper case, beyond ASCII too", true, false, 0, "uppercase", "a\xe4" "b", "A\xc4" "B", "yyy", 0},
+        {"lower case", true, false, 0, "lowercase", "A\xc4" "B", "a\xe4" "b", "yyy", 0},
+        {"no transform", true, false, 0, "none", "aB", "aB", "yy", 0},
+    };
+    for (const Case& c : cases) {
+        Builder b;
+        b.Parsing();
+        if (c.transform)
+            b.style.Push("span", {}, {}, {}, {}, b.style.Inline({{"text-transform", c.transform}}));
+        b.build.SubSupState = 2;
+        auto s = b.Section();
+        EXPECT_EQ(b.build.SubSupState, 0) << c.what << ": a new paragraph starts without SUB or SUP";
+        if (!c.parsing)
+            b.doc.BuildState = nullptr;
+        b.build.NoBreak = c.noBreak;
+        b.build.SubSupState = c.subSup;
+        b.Put(*s, c.text);
+        EXPECT_EQ(s->Text, c.expected) << c.what;
+        EXPECT_EQ(s->BreakFlags, c.flags) << c.what;
+        s->StartFontRun(b.style.Push("b"));
+        EXPECT_EQ(s->Fonts->Last()->Shift, c.shift) << c.what;
+        TUrlTarget none;
+        s->StartLinkRun(AEndSy, b.doc, none, b.Root());
+        EXPECT_EQ(s->Fonts->Last()->Shift, c.shift) << c.what << ": link runs too";
+    }
+}
+
+TEST(TextSection, FormControlKindFollowsTagAndType)
+{
+    struct Case
+    {
+        THtmlSymbol sy;
+        std::vector<testing_support::AttrSpec> attributes;
+        std::type_index kind;
+        std::string text; // what the control puts into the text
+    };
+    const std::type_index edit = typeid(TEditFormControlObj), button = typeid(TButtonFormControlObj);
+    const std::vector<Case> cases = {
+        {InputSy, {}, edit, "[C]"},
+        {InputSy, {{TypeSy, "text"}}, edit, "[C]"},
+        {InputSy, {{TypeSy, "PASSWORD"}}, edit, "[C]"},
+        {InputSy, {{TypeSy, "date"}}, edit, "[C]"},
+        {InputSy, {{TypeSy, "hidden-ish"}}, edit, "[C]"},
+        {InputSy, {{TypeSy, "submit"}}, button, "[C]"},
+        {InputSy, {{TypeSy, "Reset"}}, button, "[C]"},
+        {InputSy, {{TypeSy, "button"}}, button, "[C]"},
+        {InputSy, {{TypeSy, "radio"}, {NameSy, "r"}}, typeid(TRadioButtonFormControlObj), "[C]"},
+        {InputSy, {{TypeSy, "checkbox"}}, typeid(TCheckBoxFormControlObj), "[C]"},
+        {InputSy, {{TypeSy, "HIDDEN"}}, typeid(THiddenFormControlObj), ""},
+        {InputSy, {{TypeSy, "image"}, {SrcSy, "go.gif"}}, typeid(TImageFormControlObj), "[I]"},
+        {SelectSy, {}, typeid(TComboFormControlObj), "[C]"},
+        {SelectSy, {{SizeSy, "1"}}, typeid(TComboFormControlObj), "[C]"},
+        {SelectSy, {{SizeSy, "2"}}, typeid(TListBoxFormControlObj), "[C]"},
+        {SelectSy, {{MultipleSy, ""}}, typeid(TListBoxFormControlObj), "[C]"},
+        {SelectSy, {{TypeSy, "checkbox"}}, typeid(TComboFormControlObj), "[C]"},
+        {TextAreaSy, {}, typeid(TTextAreaFormControlObj), "[C]"},
+    };
+    for (const Case& c : cases) {
+        Builder b;
+        TCell cell(&b.doc);
+        auto s = b.Section();
+        b.Put(*s, "ab");
+        TFormControlObj* control = b.Control(*s, c.sy, c.attributes, &cell);
+        const std::string what = std::string(c.kind.name()) + " from " + std::to_string(c.sy) +
+                                 (c.attributes.empty() ? "" : " " + c.attributes[0].Text);
+        ASSERT_NE(control, nullptr) << what;
+        EXPECT_EQ(std::type_index(typeid(*control)), c.kind) << what;
+        EXPECT_EQ(control->CharPos, 2) << what;
+        EXPECT_EQ(Written(s->Text), "ab" + c.text) << what;
+        const bool listed = c.text == "[C]";
+        ASSERT_EQ(s->FormControls->size(), listed ? 1u : 0u) << what;
+        if (listed) {
+            EXPECT_EQ(s->FormControls->ControlAt(2), control) << what;
+            EXPECT_EQ((*s->SourceIndices)[2], 102) << what;
+        }
+        if (auto* image = dynamic_cast<TImageFormControlObj*>(control)) {
+            ASSERT_EQ(s->Images->Count(), 1) << what;
+            EXPECT_EQ(image->Image, s->Images->First()) << what;
+            EXPECT_EQ(image->Image->FormControl, control) << what;
+        }
+        if (auto* radio = dynamic_cast<TRadioButtonFormControlObj*>(control)) {
+            EXPECT_EQ(radio->Cell, &cell) << what;
+        }
+    }
+}
+
+TEST(TextSection, RemovedCharactersMoveTheControlsBehindThem)
+{
+    Builder b;
+    auto s = b.Section();
+    b.Put(*s, "a__");
+    TFormControlObj* control = b.Control(*s, InputSy, {});
+    s->FinishText();
+    EXPECT_EQ(Written(s->Text), "a_[C]");
+    EXPECT_EQ(control->CharPos, 2);
+    EXPECT_EQ(s->FormControls->ControlAt(2), control);
+}
+
+TEST(TextSection, PrintCopyPrintsItsOwnPicturesOfTheControls)
+{
+    Builder b;
+    auto s = b.Section();
+    b.Put(*s, "a");
+    TFormControlObj* edit = b.Control(*s, InputSy, {{ValueSy, "hello"}});
+    b.Put(*s, "b");
+    TFormControlObj* box = b.Control(*s, InputSy, {{TypeSy, "checkbox"}, {CheckedSy, ""}});
+    s->FinishText();
+    const int32_t editWidth = edit->ControlWidth();
+
+    zel_test::TestDocument printDoc;
+    std::unique_ptr<TSectionBase> cloned = s->CreateClone(&printDoc);
+    auto& copy = dynamic_cast<TSection&>(*cloned);
+    ASSERT_EQ(copy.FormControls->size(), 2u);
+    TFormControlObj* printedEdit = (*copy.FormControls)[0];
+    TFormControlObj* printedBox = (*copy.FormControls)[1];
+    EXPECT_NE(printedEdit, edit);
+    EXPECT_NE(printedBox, box);
+    EXPECT_EQ(printedEdit->Document, &printDoc);
+    EXPECT_EQ(printedEdit->CharPos, 1);
+    EXPECT_EQ(printedBox->CharPos, 3);
+    EXPECT_EQ(printedEdit->WindowControl(), nullptr);
+    EXPECT_EQ(copy.FormControls->ControlAt(3), printedBox);
+
+    // The screen document drops its forms and their windows (a reload); the copy still measures and prints.
+    b.doc.Forms.reset();
+    EXPECT_EQ(printedEdit->ControlWidth(), editWidth);
+    plat::TRecordingCanvas canvas;
+    printedEdit->PrintPaint(canvas, 10, 20);
+    printedBox->PrintPaint(canvas, 50, 20);
+    bool printedText = false;
+    for (const plat::TDrawCall& call : canvas.Calls())
+        printedText = printedText || call.Text.find("hello") != std::string::npos;
+    EXPECT_TRUE(printedText);
 }
 
 } // namespace
