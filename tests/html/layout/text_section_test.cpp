@@ -14,6 +14,7 @@
 #include "html/layout/cell.h"
 #include "html/layout/image_obj.h"
 #include "html/layout/panel_obj.h"
+#include "html/layout/small_sections.h"
 #include "html/parser/symbols.h"
 #include "html/style/style_props.h"
 #include "html/support/token_obj.h"
@@ -86,14 +87,6 @@ std::string Written(std::string_view bytes)
     }
     return out;
 }
-
-// A section that breaks nowhere, as preformatted text.
-class PreSection : public TSection
-{
-public:
-    using TSection::TSection;
-    bool IsPreformatted() const override { return true; }
-};
 
 // Styles, a document with every list, and a running source index for the text that sections take.
 struct Builder
@@ -267,7 +260,7 @@ TEST(TextSection, FinishingCompressesBlanksAndResolvesSpecialCharacters)
             prop->ApplyCharSet(plat::SHIFTJIS_CHARSET);
         }
         std::unique_ptr<TSection> s = c.kind == Preformatted
-                                          ? std::make_unique<PreSection>(&b.doc, nullptr, *prop, nullptr, nullptr, false)
+                                          ? std::make_unique<TPreformatted>(&b.doc, nullptr, *prop, nullptr, nullptr, false)
                                           : b.Section(*prop);
         c.build(b, *s);
         s->FinishText();
@@ -537,9 +530,11 @@ TEST(TextSection, CellDropsAnEmptyParagraphUnlessItClearsOrIsNamed)
         const char* what;
         std::function<void(Builder&, TSection&)> setUp;
         bool kept;
+        bool preformatted = false;
     };
     const std::vector<Case> cases = {
         {"blanks only", [](Builder& b, TSection& s) { b.Put(s, "__"); }, false},
+        {"empty preformatted text", [](Builder&, TSection&) {}, true, true},
         {"text", [](Builder& b, TSection& s) { b.Put(s, "_a"); }, true},
         {"clearing", [](Builder&, TSection& s) { s.ClearKind = 3; }, true},
         {"named anchor", [](Builder&, TSection& s) { s.HasAnchor = true; }, true},
@@ -550,7 +545,10 @@ TEST(TextSection, CellDropsAnEmptyParagraphUnlessItClearsOrIsNamed)
         TUrlTarget link;
         link.SetLink("x.html", "");
         auto attributes = AttributeList({{IdSy, "here"}});
-        auto s = b.Section(b.style.Push("a", {}, {}, "link"), attributes.get(), &link);
+        TProperties& a = b.style.Push("a", {}, {}, "link");
+        std::unique_ptr<TSection> s =
+            c.preformatted ? std::make_unique<TPreformatted>(&b.doc, attributes.get(), a, &link, &cell, false)
+                           : b.Section(a, attributes.get(), &link);
         c.setUp(b, *s);
         cell.AddSection(std::move(s));
         EXPECT_EQ(cell.Count(), c.kept ? 1 : 0) << c.what;
