@@ -242,8 +242,9 @@ void TSection::PaintPiece(PaintState& st, const LineRec& line, const TFontObj& r
         canvas.Brush().SetStyle(plat::bsSolid);
     }
     if (doc.Printing) {
-        if (doc.PrintMonoBlack && plat::GetDeviceCaps(canvas, plat::NUMCOLORS) < 3 &&
-            plat::PixelColor(fontColor) != plat::clWhite)
+        // A device of more than 256 colours counts its colours as -1: it is no black-and-white printer.
+        const int colors = plat::GetDeviceCaps(canvas, plat::NUMCOLORS);
+        if (doc.PrintMonoBlack && colors >= 0 && colors < 3 && plat::PixelColor(fontColor) != plat::clWhite)
             fontColor = plat::clBlack;
         if (!doc.PrintTableBackground && (fontColor & LightTextMask) == LightTextMask)
             fontColor = PrintGrey;
