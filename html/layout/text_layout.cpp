@@ -4,6 +4,8 @@
 
 #include "html/doc/document_owner.h"
 #include "html/doc/document_state.h"
+#include "html/forms/form_control.h"
+#include "html/forms/form_control_list.h"
 #include "html/layout/image_obj.h"
 #include "html/layout/panel_obj.h"
 #include "html/layout/text_section.h"
@@ -62,34 +64,31 @@ bool IsObjectChar(char c)
 // double-byte text is measured whole, as a chunk could end inside a pair.
 constexpr int32_t FirstChunk = 128;
 
-// Form controls as the layout sees them.
-int32_t DistanceToNextControl(const TSection& /*section*/, int32_t /*pos*/)
+// Form controls as the layout sees them; a section without a list has none.
+int32_t DistanceToNextControl(const TSection& s, int32_t pos)
 {
-    return 9999;
+    return s.FormControls ? s.FormControls->DistanceToNextControl(pos) : TFormControlList::NoControlDistance;
 }
 
-int32_t ControlWidthAt(const TSection& /*section*/, int32_t /*pos*/, int32_t& marginLeft, int32_t& marginRight)
+int32_t ControlWidthAt(const TSection& s, int32_t pos, int32_t& marginLeft, int32_t& marginRight)
 {
     marginLeft = marginRight = 0;
-    return -1;
+    return s.FormControls ? s.FormControls->ControlWidthAt(pos, marginLeft, marginRight) : -1;
 }
 
-int32_t ControlHeightAt(const TSection& /*section*/, int32_t /*pos*/, AlignKind& align)
+// The widest control; each stands on a line of its own at the least.
+int32_t WidestControl(const TSection& s)
 {
-    align = 0;
-    return -1;
+    int32_t widest = 0;
+    if (s.FormControls)
+        for (const TFormControlObj* control : *s.FormControls)
+            widest = std::max(widest, control->ControlWidth());
+    return widest;
 }
 
-void PlaceControl(TSection& /*section*/, int32_t /*pos*/, int32_t /*y*/) {}
-
-int32_t WidestWindowControl(const TSection& /*section*/)
+bool HasFormControls(const TSection& s)
 {
-    return 0;
-}
-
-bool HasFormControls(const TSection& /*section*/)
-{
-    return false;
+    return s.FormControls && !s.FormControls->empty();
 }
 
 // An image or a panel takes its size for the available width.
@@ -210,7 +209,7 @@ int32_t TSection::LayOut(plat::TCanvas* canvas, int32_t x, int32_t y, int32_t /*
         MeasureObject(*this, *canvas, *obj, w);
         maxWidth = std::max(maxWidth, obj->BoxWidth);
     }
-    maxWidth = std::max(maxWidth, WidestWindowControl(*this));
+    maxWidth = std::max(maxWidth, WidestControl(*this));
 
     LineBuilder b{*canvas, iMgr, x, y, 0, 0, false, 0, {}};
     bool first = true;
@@ -525,33 +524,32 @@ void TSection::FinishLine(LineBuilder& b, int32_t count)
             break;
         }
     }
-    for (int32_t pos = start + DistanceToNextControl(*this, start); pos < end;
-         pos = pos + 1 + DistanceToNextControl(*this, pos + 1)) {
-        AlignKind align;
-        const int32_t h = ControlHeightAt(*this, pos, align);
-        if (h < 0)
-            break;
-        switch (align) {
-        case 1:
-            below = std::max(below, h - line->TextHeight);
-            break;
-        case 2: {
-            const int32_t m = (h - line->TextHeight) / 2;
-            below = std::max(below, m);
-            above = std::max(above, h - m);
-            break;
+    if (FormControls)
+        for (TFormControlObj* control : *FormControls) {
+            if (control->CharPos < start || control->CharPos >= end)
+                continue;
+            const int32_t h = control->ControlHeight();
+            switch (control->AlignKind) {
+            case TFloatingObj::AlignTop:
+                below = std::max(below, h - line->TextHeight);
+                break;
+            case TFloatingObj::AlignMiddle: {
+                const int32_t m = (h - line->TextHeight) / 2;
+                below = std::max(below, m);
+                above = std::max(above, h - m);
+                break;
+            }
+            case TFloatingObj::AlignBaseline:
+                above = std::max(above, h - (line->TextHeight - line->LineDescent));
+                break;
+            case TFloatingObj::AlignBottom:
+                above = std::max(above, h - line->TextHeight);
+                break;
+            default:
+                break;
+            }
+            control->TopY = b.Y;
         }
-        case 3:
-            above = std::max(above, h - (line->TextHeight - line->LineDescent));
-            break;
-        case 4:
-            above = std::max(above, h - line->TextHeight);
-            break;
-        default:
-            break;
-        }
-        PlaceControl(*this, pos, b.Y);
-    }
 
     line->TextStart = start;
     line->CharCount = count;
