@@ -1,18 +1,20 @@
 #include "html/layout/text_layout.h"
 
 #include "html/doc/document_owner.h"
+#include "html/forms/form_control.h"
+#include "html/forms/form_control_list.h"
 #include "html/layout/image_obj.h"
 #include "html/layout/indent_manager.h"
 #include "html/layout/text_section.h"
 #include "html/parser/symbols.h"
 #include "html/style/style_props.h"
 #include "html/support/token_obj.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/recording_canvas.h"
 #include "platform/gui/screen_metrics.h"
 
-#include "../style/style_fixture.h"
 #include "../support/attribute_lists.h"
-#include "probe_section.h"
+#include "paint_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +28,6 @@ using namespace html;
 namespace {
 
 using testing_support::AttributeList;
-
-// Fonts whose metrics follow their pixel size px: every byte px / 2 wide (8 at 12 points), ascent px, descent
-// px / 4, one pixel of external leading; so a 12-point line is 21 high with a descent of 4.
-std::shared_ptr<plat::TFixedAdvanceProvider> HalfEmProvider()
-{
-    auto provider = std::make_shared<plat::TFixedAdvanceProvider>();
-    provider->SetCustomizer([](const plat::TFont& font, plat::TFixedMetrics& m) {
-        const int px = font.Height() < 0 ? -font.Height() : font.Height();
-        std::fill(std::begin(m.Widths), std::end(m.Widths), px / 2);
-        m.PairWidth = px;
-        m.Ascent = px;
-        m.Descent = px / 4;
-        m.InternalLeading = px / 4;
-    });
-    return provider;
-}
 
 // A section that breaks nowhere, as preformatted text.
 class PreSection : public TSection
@@ -58,60 +44,32 @@ public:
     std::vector<int> Reports;
 };
 
-// Styles and a document for sections, measured by the canvas and the screen alike, and the float edges of one
-// cell.
-struct Fixture
+using paint_test::Fixture;
+
+// A paragraph of prop's style; preformatted when pre.
+std::unique_ptr<TSection> Section(Fixture& f, TProperties& prop, TAttributeList* attributes = nullptr, bool pre = false)
 {
-    std::shared_ptr<plat::TFixedAdvanceProvider> provider = HalfEmProvider();
-    style_test::StyleDoc style;
-    plat::TScreenProviderScope screen{provider};
-    zel_test::TestDocument doc;
-    plat::TRecordingCanvas canvas{provider};
-    IndentManager imgr;
-    int32_t source = 0;
+    if (pre)
+        return std::make_unique<PreSection>(&f.doc, attributes, prop, nullptr, nullptr, false);
+    return std::make_unique<TSection>(&f.doc, attributes, prop, nullptr, nullptr, false);
+}
 
-    TProperties& Root() { return style.stack.LevelAt(0); }
-    // An element with the declarations of a STYLE attribute, on top of the root.
-    TProperties& Styled(std::initializer_list<std::pair<const char*, const char*>> decls)
-    {
-        return style.Push("span", {}, {}, {}, {}, style_test::StyleDoc::Inline(decls));
-    }
-
-    std::unique_ptr<TSection> Section(TProperties& prop, TAttributeList* attributes = nullptr, bool pre = false)
-    {
-        if (pre)
-            return std::make_unique<PreSection>(&doc, attributes, prop, nullptr, nullptr, false);
-        return std::make_unique<TSection>(&doc, attributes, prop, nullptr, nullptr, false);
-    }
-    void Put(TSection& section, std::string_view text)
-    {
-        TokenObj token;
-        for (char c : text)
-            token.Append(c, source++);
-        section.PutToken(token);
-    }
-    void PutImage(TSection& section, std::vector<testing_support::AttrSpec> specs)
-    {
-        auto attributes = AttributeList(specs);
-        section.PutImage(*attributes, nullptr, source++);
-    }
-
-    struct Result
-    {
-        int32_t Flow = 0, MaxWidth = 0, Curs = 0;
-    };
-    Result LayOut(TSection& section, int32_t width, int32_t y = 0)
-    {
-        imgr.SetEdges(0, width);
-        imgr.Width = width;
-        Result r;
-        r.Flow = section.LayOut(&canvas, 0, y, 0, 0, width, 0, imgr, r.MaxWidth, r.Curs);
-        return r;
-    }
+struct Laid
+{
+    int32_t Flow = 0, MaxWidth = 0, Curs = 0;
 };
+// The section laid out at y in a cell of width pixels whose float edges stand as the test left them.
+Laid LayOutAt(Fixture& f, TSection& section, int32_t width, int32_t y = 0)
+{
+    f.imgr.SetEdges(0, width);
+    f.imgr.Width = width;
+    Laid r;
+    r.Flow = section.LayOut(&f.canvas, 0, y, 0, 0, width, 0, f.imgr, r.MaxWidth, r.Curs);
+    return r;
+}
 
-// The lines as text: "_" a blank, "^" a forced break, "#" an object, "*" a byte of a double-byte character; a
-// clearing line as <its height>. Behind a line's text: @indent, ~blanks/extra pixels of justification and
+// The lines as text: "_" a blank, "^" a forced break, "#" an object, "+" a form control, "*" a byte of a double-byte
+// character; a clearing line as <its height>. Behind a line's text: @indent, ~blanks/extra pixels of justification and
 // gap above/gap below, where they are not 0.
 std::string Lines(const TSection& section)
 {
@@ -129,6 +87,7 @@ std::string Lines(const TSection& section)
             out += c == ' '                                ? '_'
                    : c == sectionchar::LineBreak           ? '^'
                    : c == sectionchar::Object              ? '#'
+                   : c == sectionchar::FormControl         ? '+'
                    : static_cast<unsigned char>(c) >= 0x80 ? '*'
                                                            : c;
         }
@@ -160,7 +119,7 @@ struct BreakCase
 std::function<std::unique_ptr<TSection>(Fixture&)> Plain(std::string text)
 {
     return [text](Fixture& f) {
-        auto s = f.Section(f.Root());
+        auto s = Section(f, f.Root());
         f.Put(*s, text);
         s->FinishText();
         return s;
@@ -172,7 +131,7 @@ std::function<std::unique_ptr<TSection>(Fixture&)> StyledText(std::pair<const ch
                                                               std::string text)
 {
     return [decl, text](Fixture& f) {
-        auto s = f.Section(f.Styled({decl}));
+        auto s = Section(f, f.Styled({decl}));
         f.Put(*s, text);
         s->FinishText();
         return s;
@@ -183,7 +142,7 @@ std::function<std::unique_ptr<TSection>(Fixture&)> Clearing(std::string clear, s
 {
     return [clear, text](Fixture& f) {
         auto attributes = AttributeList({{ClearSy, clear}});
-        auto s = f.Section(f.Root(), attributes.get());
+        auto s = Section(f, f.Root(), attributes.get());
         f.Put(*s, text);
         s->FinishText();
         return s;
@@ -195,8 +154,24 @@ std::function<std::unique_ptr<TSection>(Fixture&)> DoubleByte(std::string text)
     return [text](Fixture& f) {
         TProperties& prop = f.Styled({});
         prop.ApplyCharSet(128); // Shift-JIS
-        auto s = f.Section(prop);
+        auto s = Section(f, prop);
         f.Put(*s, text);
+        s->FinishText();
+        return s;
+    };
+}
+
+// A paragraph of text, a text input of the given size, and more text.
+std::function<std::unique_ptr<TSection>(Fixture&)> WithControl(std::string before, int width, int height,
+                                                               std::string after = {})
+{
+    return [=](Fixture& f) {
+        auto s = Section(f, f.Root());
+        f.Put(*s, before);
+        auto attributes = AttributeList({});
+        TFormControlObj* control = s->PutFormControl(InputSy, f.doc, *attributes, nullptr, f.source++, f.Root());
+        control->WindowControl()->SetBounds(0, 0, width, height);
+        f.Put(*s, after);
         s->FinishText();
         return s;
     };
@@ -222,7 +197,7 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
          60, "aaa_bbb_ccc", 21, 21, 88},
         {"preformatted text keeps its line",
          [](Fixture& f) {
-             auto s = f.Section(f.Root(), nullptr, true);
+             auto s = Section(f, f.Root(), nullptr, true);
              f.Put(*s, "aaa bbb ccc");
              s->FinishText();
              return s;
@@ -233,7 +208,7 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
         {"beside a narrower float the text is indented", Plain("aaa"), 100, "aaa@30", 21, 21, 70, 30, 50},
         {"a float at the line start stands beside it",
          [](Fixture& f) {
-             auto s = f.Section(f.Root());
+             auto s = Section(f, f.Root());
              f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
              f.Put(*s, "aaa");
              s->FinishText();
@@ -242,7 +217,7 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
          200, "#aaa@26", 21, 30, 200},
         {"a float met mid-line goes below the line",
          [](Fixture& f) {
-             auto s = f.Section(f.Root());
+             auto s = Section(f, f.Root());
              f.Put(*s, "aaa ");
              f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
              f.Put(*s, "bbb");
@@ -252,7 +227,7 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
          200, "aaa_#bbb", 21, 51, 200},
         {"a float placed beside a word too long for the room left is placed once",
          [](Fixture& f) {
-             auto s = f.Section(f.Root());
+             auto s = Section(f, f.Root());
              f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
              f.Put(*s, "bbbbbbbbbbbbbbbbbbbb");
              s->FinishText();
@@ -260,6 +235,11 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
              return s;
          },
          60, "#bbbbbbbbbbbbbbbbbbbb@26", 21, 30, 160},
+        {"a control taller than the text raises its line", WithControl("aa", 40, 30), 200, "aa+ 9/0", 30, 30, 200},
+        {"a control that does not fit starts the next line", WithControl("aaaaa ", 40, 30), 60, "aaaaa_|+ 30/0", 51, 51,
+         60},
+        {"a control wider than the cell widens the section", WithControl("", 100, 20, "aa"), 60, "+ 20/0|aa", 41, 41,
+         100},
         {"justified lines but the last are stretched", StyledText({"text-align", "justify"}, "aa bb cc dd"), 60,
          "aa_bb_~1/20|cc_dd", 42, 42, 60},
         {"centred lines", StyledText({"text-align", "center"}, "aa bb"), 60, "aa_bb@10", 21, 21, 60},
@@ -273,7 +253,7 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
         {"double-byte text breaks after a trail byte", DoubleByte(Kanji + "abcd"), 40, "**|abcd", 42, 42, 40},
         {"a later wider font is measured, not fitted blindly",
          [](Fixture& f) {
-             auto s = f.Section(f.Root());
+             auto s = Section(f, f.Root());
              f.Put(*s, "aaaa ");
              s->StartFontRun(f.Styled({{"font-size", "24pt"}}));
              f.Put(*s, "bbbb");
@@ -292,7 +272,7 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
         auto section = c.Build(f);
         if (c.FloatWidth)
             f.imgr.AddFloatingBlock(0, c.FloatWidth, c.FloatHeight, TFloatingObj::AlignLeft);
-        const Fixture::Result r = f.LayOut(*section, c.Width);
+        const Laid r = LayOutAt(f, *section, c.Width);
         EXPECT_EQ(Lines(*section), c.Lines);
         EXPECT_EQ(r.Flow, c.Flow);
         EXPECT_EQ(section->DrawnHeight, c.Drawn);
@@ -304,12 +284,12 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
 TEST(TextLayout, FloatMetMidLineIsRegisteredBelowTheLine)
 {
     Fixture f;
-    auto s = f.Section(f.Root());
+    auto s = Section(f, f.Root());
     f.Put(*s, "aaa ");
     f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
     f.Put(*s, "bbb");
     s->FinishText();
-    f.LayOut(*s, 200, 100);
+    LayOutAt(f, *s, 200, 100);
     // Beside the line nothing changed; from the line's bottom the float takes 20 + 3 + 3.
     EXPECT_EQ(f.imgr.LeftEdgeAt(120), 0);
     EXPECT_EQ(f.imgr.LeftEdgeAt(121), 26);
@@ -336,7 +316,7 @@ TEST(TextLayout, WidthRangeIsAnsweredFromItsCacheWithoutImages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Fixture f;
-        auto s = f.Section(f.Root());
+        auto s = Section(f, f.Root());
         f.Put(*s, "aaa bbbbb cc");
         if (c.WithImage)
             f.PutImage(*s, {{WidthSy, "24"}, {HeightSy, "24"}});
@@ -369,7 +349,7 @@ TEST(TextLayout, WidthRangeTakesWordsAndLinesBetweenForcedBreaks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
         Fixture f;
-        auto s = f.Section(f.Root());
+        auto s = Section(f, f.Root());
         f.Put(*s, c.Text);
         s->FinishText();
         int32_t min = 0, max = 0;
@@ -382,7 +362,7 @@ TEST(TextLayout, WidthRangeTakesWordsAndLinesBetweenForcedBreaks)
 TEST(TextLayout, WidthRangeLetsFloatsBreakAndAddsTheirWidth)
 {
     Fixture f;
-    auto s = f.Section(f.Root());
+    auto s = Section(f, f.Root());
     f.Put(*s, "aaa");
     f.PutImage(*s, {{AlignSy, "right"}, {WidthSy, "50"}, {HeightSy, "20"}});
     f.Put(*s, "bb");
@@ -421,7 +401,7 @@ TEST(TextLayout, CharClassStartsCountingAtTheFontRun)
     Fixture f;
     TProperties& prop = f.Styled({});
     prop.ApplyCharSet(128);
-    auto s = f.Section(prop);
+    auto s = Section(f, prop);
     f.Put(*s, "\x88");
     s->StartFontRun(prop); // a new run: the byte before it does not pair with the one after
     f.Put(*s, Kanji);
@@ -444,21 +424,31 @@ TEST(TextLayout, ReportsProgressOncePerPassAndGivesTheFirstBaseline)
     f.doc.BaselineRequest = &baseline;
     s->SerialNo = 50;
 
-    f.LayOut(*s, 200, 10);
-    f.LayOut(*s, 200, 10);
+    LayOutAt(f, *s, 200, 10);
+    LayOutAt(f, *s, 200, 10);
     EXPECT_EQ(viewer.Reports, std::vector<int>{75 + 25 * 50 / 100});
     EXPECT_EQ(baseline, 10 + 21 - 4);
 
     f.doc.LayoutPass = 2;
     f.doc.IsPrintCopy = true;
-    f.LayOut(*s, 200, 10);
+    LayOutAt(f, *s, 200, 10);
     EXPECT_EQ(viewer.Reports.size(), 1u);
+}
+
+TEST(TextLayout, ControlsStandAtTheirLinesYAndCountInRunWidths)
+{
+    Fixture f;
+    auto s = WithControl("aaaaa ", 40, 30, "b")(f);
+    LayOutAt(f, *s, 60, 5);
+    EXPECT_EQ(Lines(*s), "aaaaa_|+b 9/0");
+    EXPECT_EQ((*s->FormControls)[0]->TopY, 5 + 21);
+    EXPECT_EQ(s->RunWidth(f.canvas, 5, false, 3), 8 + 40 + 8);
 }
 
 TEST(TextLayout, RunWidthLeavesOutTrailingBreaksAndCountsOverhang)
 {
     Fixture f;
-    auto s = f.Section(f.Root());
+    auto s = Section(f, f.Root());
     f.Put(*s, "aa ");
     s->StartFontRun(f.Styled({{"font-style", "italic"}}));
     f.Put(*s, "bb " + Br);
