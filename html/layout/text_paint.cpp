@@ -5,6 +5,10 @@
 #include "html/layout/text_paint.h"
 
 #include "html/doc/document_state.h"
+#include "html/forms/check_controls.h"
+#include "html/forms/form_control_list.h"
+#include "html/forms/image_control.h"
+#include "html/layout/cell.h"
 #include "html/layout/image_obj.h"
 #include "html/layout/panel_obj.h"
 #include "html/layout/small_sections.h"
@@ -53,6 +57,12 @@ private:
 int32_t Clamp32000(int64_t n)
 {
     return static_cast<int32_t>(std::min<int64_t>(n, Unbounded));
+}
+
+// Characters from pos to the next form control; a section without controls has none.
+int32_t ToNextControl(const TSection& s, int32_t pos)
+{
+    return s.FormControls ? s.FormControls->DistanceToNextControl(pos) : TFormControlList::NoControlDistance;
 }
 
 } // namespace
@@ -167,12 +177,21 @@ void TSection::PaintRun(PaintState& st, LineRec& line, int32_t start, int32_t co
             ++pos;
             continue;
         }
+        if (ToNextControl(*this, pos) == 0) {
+            if (TFormControlObj* control = FormControls->ControlAt(pos)) {
+                PlaceControl(st, line, *control, xp, descent);
+                needMove = true;
+                atStart = false;
+            }
+            ++pos;
+            continue;
+        }
 
         // A text piece: up to the next font change, object or change of selection state, at most the line's end.
         int32_t selCount = 0;
         const bool selected = InSelection(pos, selCount);
         const int32_t n = std::min({end - pos, Fonts->CharsToNextFont(pos, PosCount),
-                                    Images->DistanceToNextObject(pos), selCount});
+                                    Images->DistanceToNextObject(pos), ToNextControl(*this, pos), selCount});
         PaintPiece(st, line, *run, pos, n, descent, selected, pos + n >= end, xp, needMove);
         atStart = false;
         pos += n;
@@ -218,6 +237,56 @@ void TSection::PlacePanel(PaintState& st, const LineRec& line, TPanelObj& panel,
     }
     panel.PlacedX = px;
     panel.PlacedY = py + yo;
+}
+
+void TSection::PlaceControl(PaintState& st, const LineRec& line, TFormControlObj& control, int32_t& xp,
+                            int32_t descent)
+{
+    plat::TCanvas& canvas = st.Canvas;
+    TDocState& doc = st.Doc;
+    const int32_t y = st.Y, yo = st.YO;
+    const int32_t height = control.ControlHeight();
+    int32_t top;
+    switch (control.AlignKind) {
+    case TFormControlObj::AlignTop:
+        top = line.TopY - yo;
+        break;
+    case TFormControlObj::AlignMiddle:
+        top = y - (line.TextHeight + height) / 2 - yo;
+        break;
+    case TFormControlObj::AlignBaseline:
+        top = y - height - descent - yo;
+        break;
+    default:
+        top = y - height - yo;
+        break;
+    }
+    const int32_t left = xp + control.MarginLeft;
+    control.Placed = true;
+    if (doc.IsPrintCopy)
+        control.PrintPaint(canvas, left, top);
+    else if (plat::TWinControl* window = control.WinCtl.get()) {
+        window->SetBounds(left, top, window->Width(), window->Height());
+        window->Show();
+        auto* radio = dynamic_cast<TRadioButtonFormControlObj*>(&control);
+        if (radio && radio->Button) {
+            // The button's panel takes the colour behind it: its table cell's, else the page's.
+            radio->Button->Show();
+            window->SetColor(radio->Cell && radio->Cell->HasBackground ? radio->Cell->BackgroundColor
+                                                                       : doc.BackgroundColor);
+            radio->Button->Repaint();
+        }
+        const bool check = dynamic_cast<TCheckBoxFormControlObj*>(&control) != nullptr;
+        if (control.HasFocus && (radio || check)) {
+            const plat::TBrush saved = canvas.Brush();
+            canvas.Brush().SetColor(plat::clWhite);
+            canvas.Brush().SetStyle(plat::bsSolid);
+            canvas.DrawFocusRect(radio ? plat::Rect(left - 2, top - 1, left + 16, top + 17)
+                                       : plat::Rect(left - 3, top - 3, left + 16, top + 16));
+            canvas.SetBrush(saved);
+        }
+    }
+    xp += control.ControlWidth() + control.MarginLeft + control.MarginRight;
 }
 
 void TSection::PaintPiece(PaintState& st, const LineRec& line, const TFontObj& run, int32_t pos, int32_t n,
@@ -355,7 +424,7 @@ void TSection::CopySelectedText()
 }
 
 LinkHits TSection::LinkAtPoint(plat::TCanvas* canvas, int32_t x, int32_t y, TUrlTarget*& urlTarget,
-                               TFormControlObj*& /*formControl*/, std::string& title)
+                               TFormControlObj*& formControl, std::string& title)
 {
     if (!Document)
         return 0;
@@ -373,7 +442,15 @@ LinkHits TSection::LinkAtPoint(plat::TCanvas* canvas, int32_t x, int32_t y, TUrl
             if (!title.empty())
                 hits |= HitTitle;
             doc.HoverImage = image;
-            if (!usesMap) {
+            if (image->FormControl) {
+                // An image input takes the click itself, and remembers where on the picture it fell.
+                formControl = image->FormControl;
+                if (auto* input = dynamic_cast<TImageFormControlObj*>(image->FormControl)) {
+                    input->HitX = dx;
+                    input->HitY = dy;
+                }
+                hits |= HitFormControl;
+            } else if (!usesMap) {
                 int index;
                 TFontObj* run = Fonts->FontObjAt(textPos, index);
                 if (run && !run->UrlTarget.Url.empty()) {
@@ -503,10 +580,19 @@ int32_t TSection::CountFitting(plat::TCanvas& canvas, int32_t width, int32_t sta
             ++pos;
             continue;
         }
+        if (ToNextControl(*this, pos) == 0) {
+            int32_t marginLeft = 0, marginRight = 0;
+            used += std::max(0, FormControls->ControlWidthAt(pos, marginLeft, marginRight)) + marginLeft + marginRight;
+            if (used > width)
+                break;
+            ++fitted;
+            ++pos;
+            continue;
+        }
         int32_t overhang;
         canvas.SetFont(*Fonts->FontAt(pos, overhang));
         const int32_t piece = std::min({end - pos, Fonts->CharsToNextFont(pos, PosCount),
-                                        Images->DistanceToNextObject(pos)});
+                                        Images->DistanceToNextObject(pos), ToNextControl(*this, pos)});
         // Measured in one call, as it is painted, so that justification falls on the same blanks.
         int32_t extent = 0;
         const int32_t fit = FitWithExtent(canvas, pos, piece, width - used, true, extent);

@@ -189,6 +189,7 @@ protected:
     void PaintRun(PaintState& st, LineRec& line, int32_t start, int32_t count, int32_t descent);
     void PlacePanel(PaintState& st, const LineRec& line, TPanelObj& panel, const TFontObj& run, int32_t& xp,
                     int32_t descent, bool& atStart);
+    void PlaceControl(PaintState& st, const LineRec& line, TFormControlObj& control, int32_t& xp, int32_t descent);
     void PaintPiece(PaintState& st, const LineRec& line, const TFontObj& run, int32_t pos, int32_t n, int32_t descent,
                     bool selected, bool lastPiece, int32_t& xp, bool& needMove);
 

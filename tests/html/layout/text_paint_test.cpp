@@ -1,16 +1,19 @@
 #include "html/layout/text_paint.h"
 
 #include "html/doc/font_runs.h"
+#include "html/forms/form_control.h"
 #include "html/layout/image_obj.h"
 #include "html/parser/symbols.h"
 #include "html/support/map_item.h"
 #include "html/support/sel_text.h"
 #include "html/support/url_target.h"
+#include "platform/gui/controls.h"
 
 #include "paint_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -664,6 +667,55 @@ TEST(TextPaint, ScanEitherFindsTheEarlierOfTwoBytes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScanEither(c.Text, c.From, 'a', 'A'), c.Found) << c.Text;
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextPaint, FormControlsArePlacedInTheLineAndTheTextGoesOnBehindThem)
+{
+    Fixture f;
+    auto s = f.Make(f.Root());
+    f.Put(*s, "ab");
+    auto attributes = testing_support::AttributeList({{TypeSy, "checkbox"}});
+    TFormControlObj* box = s->PutFormControl(InputSy, f.doc, *attributes, nullptr, f.source++, f.Root());
+    ASSERT_NE(box, nullptr);
+    f.Put(*s, "cd");
+    s->FinishText();
+    f.LayOut(*s, 400, 30);
+    box->HasFocus = true;
+    f.doc.YOff = 10;
+    f.Paint(*s, {0, 0, 800, 600}, 4);
+
+    const LineRec& line = *s->Lines->First();
+    const int32_t left = 4 + 16 + box->MarginLeft;
+    const int32_t baseline = 30 + line.GapAbove + line.TextHeight - line.LineDescent;
+    ASSERT_NE(box->WinCtl, nullptr);
+    EXPECT_TRUE(box->Placed);
+    EXPECT_EQ(box->WinCtl->Left(), left);
+    EXPECT_EQ(box->WinCtl->Top(), baseline - box->ControlHeight() - 10);
+    const auto calls = f.canvas.TextCalls();
+    ASSERT_EQ(Texts(f.canvas), (Strings{"ab", "cd"}));
+    EXPECT_EQ(calls[1].X, left + box->ControlWidth() + box->MarginRight);
+
+    // The focused box gets its focus frame around it.
+    int minX = 1 << 30, maxX = -(1 << 30);
+    for (const plat::TDrawCall& c : f.canvas.Calls())
+        if (c.Kind == plat::TDrawKind::Pixels)
+            for (const plat::TPoint& p : c.Points) {
+                minX = std::min(minX, p.X);
+                maxX = std::max(maxX, p.X);
+            }
+    EXPECT_EQ(minX, left - 3);
+    EXPECT_EQ(maxX, left + 15);
+
+    // Behind the box the caret counts it as one position.
+    int32_t caretX = 0, caretY = 0, caretHeight = 0;
+    bool inText = false;
+    const int32_t afterBox = left + box->ControlWidth() + box->MarginRight;
+    EXPECT_EQ(s->CaretAtPoint(&f.canvas, afterBox + 1, 40, caretX, caretY, caretHeight, inText), 3);
+    EXPECT_EQ(caretX, afterBox);
 }
 
 } // namespace
