@@ -297,8 +297,8 @@ TFormControlObj* TSection::PutFormControl(int sy, TDocState& document, TAttribut
         if (type == "submit" || type == "reset" || type == "button")
             control = &AddFormControl<TButtonFormControlObj>(document, prop, type, attributes, pos);
         else if (type == "radio")
-            control = &AddFormControl<TRadioButtonFormControlObj>(document, dynamic_cast<TCell*>(cell), attributes,
-                                                                  pos);
+            control =
+                &AddFormControl<TRadioButtonFormControlObj>(document, dynamic_cast<TCell*>(cell), attributes, pos);
         else if (type == "checkbox")
             control = &AddFormControl<TCheckBoxFormControlObj>(document, attributes, pos);
         else if (type == "hidden")
@@ -309,7 +309,8 @@ TFormControlObj* TSection::PutFormControl(int sy, TDocState& document, TAttribut
             control = &AddFormControl<TEditFormControlObj>(document, prop, type, attributes, pos);
     } else if (sy == SelectSy) {
         TAttribute* size = nullptr;
-        const bool list = attributes.FindSymbol(MultipleSy, a) || (attributes.FindSymbol(SizeSy, size) && size->NumValue > 1);
+        const bool list =
+            attributes.FindSymbol(MultipleSy, a) || (attributes.FindSymbol(SizeSy, size) && size->NumValue > 1);
         if (list)
             control = &AddFormControl<TListBoxFormControlObj>(document, prop, attributes, pos);
         else

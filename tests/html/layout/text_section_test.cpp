@@ -2,6 +2,7 @@
 
 #include "html/doc/build_state.h"
 #include "html/doc/document_state.h"
+#include "html/doc/id_names.h"
 #include "html/forms/button_control.h"
 #include "html/forms/check_controls.h"
 #include "html/forms/edit_control.h"
@@ -10,7 +11,6 @@
 #include "html/forms/image_control.h"
 #include "html/forms/list_controls.h"
 #include "html/forms/text_area_control.h"
-#include "html/doc/id_names.h"
 #include "html/layout/cell.h"
 #include "html/layout/image_obj.h"
 #include "html/layout/panel_obj.h"
@@ -210,8 +210,8 @@ TEST(TextSection, FinishingCompressesBlanksAndResolvesSpecialCharacters)
         std::string objects;
     };
     const std::vector<Case> cases = {
-        {"leading blank goes, double blank halves, trailing blank stays", Plain, Text("_a__b_"), "a_b_", "yyyyy",
-         "0", ""},
+        {"leading blank goes, double blank halves, trailing blank stays", Plain, Text("_a__b_"), "a_b_", "yyyyy", "0",
+         ""},
         {"a kept blank beside an ordinary one: both stay, the kept one never breaks", Plain, Text("a_[K]b"), "a__b",
          "yynyy", "0", ""},
         {"of two blanks the one that may break stays", Plain,
@@ -245,8 +245,8 @@ TEST(TextSection, FinishingCompressesBlanksAndResolvesSpecialCharacters)
              b.Control(s, InputSy, {{TypeSy, "text"}});
          },
          "ab[C]", "yyyy", "0", ""},
-        {"two font changes with no text between leave one run", Plain, InRuns({{"", "a"}, {"b", ""}, {"i", "b"}}),
-         "ab", "yyy", "0,1", ""},
+        {"two font changes with no text between leave one run", Plain, InRuns({{"", "a"}, {"b", ""}, {"i", "b"}}), "ab",
+         "yyy", "0,1", ""},
         {"a removed blank that makes two runs start together leaves the later run", Plain,
          InRuns({{"", "_"}, {"b", "a"}}), "a", "yy", "0", ""},
         {"a removed blank inside a run leaves the runs after it in place", Plain, InRuns({{"", "a__"}, {"b", "b"}}),
@@ -259,9 +259,9 @@ TEST(TextSection, FinishingCompressesBlanksAndResolvesSpecialCharacters)
             prop = &b.style.Push("span");
             prop->ApplyCharSet(plat::SHIFTJIS_CHARSET);
         }
-        std::unique_ptr<TSection> s = c.kind == Preformatted
-                                          ? std::make_unique<TPreformatted>(&b.doc, nullptr, *prop, nullptr, nullptr, false)
-                                          : b.Section(*prop);
+        std::unique_ptr<TSection> s =
+            c.kind == Preformatted ? std::make_unique<TPreformatted>(&b.doc, nullptr, *prop, nullptr, nullptr, false)
+                                   : b.Section(*prop);
         c.build(b, *s);
         s->FinishText();
         EXPECT_EQ(Written(s->Text), c.text) << c.what;
@@ -292,7 +292,7 @@ TEST(TextSection, IndexRunsFollowTheSourceIndices)
     Builder b;
     auto s = b.Section();
     b.source = 10;
-    b.Put(*s, "_ab");    // 10 11 12; the blank goes
+    b.Put(*s, "_ab"); // 10 11 12; the blank goes
     b.source = 20;
     b.Put(*s, "cd__e"); // 20 21 22 23 24; the second blank goes
     s->FinishText();
@@ -368,13 +368,13 @@ TEST(TextSection, CreationReadsClearingFromAttributeAndStyle)
 {
     struct Case
     {
-        const char* clear;   // CLEAR attribute, nullptr for none
-        const char* style;   // the clear property, nullptr for none
+        const char* clear; // CLEAR attribute, nullptr for none
+        const char* style; // the clear property, nullptr for none
         uint8_t expected;
     };
     const std::vector<Case> cases = {
         {nullptr, nullptr, 0}, {"left", nullptr, 1}, {"RIGHT", nullptr, 2}, {"all", nullptr, 3},
-        {"bogus", nullptr, 3}, {"none", nullptr, 0}, {"left", "right", 2}, {"all", "none", 0},
+        {"bogus", nullptr, 3}, {"none", nullptr, 0}, {"left", "right", 2},  {"all", "none", 0},
     };
     for (const Case& c : cases) {
         Builder b;
@@ -382,8 +382,8 @@ TEST(TextSection, CreationReadsClearingFromAttributeAndStyle)
         if (c.clear)
             specs.push_back({ClearSy, c.clear});
         auto attributes = AttributeList(specs);
-        TProperties& p = c.style ? b.style.Push("p", {}, {}, {}, {}, b.style.Inline({{"clear", c.style}}))
-                                 : b.style.Push("p");
+        TProperties& p =
+            c.style ? b.style.Push("p", {}, {}, {}, {}, b.style.Inline({{"clear", c.style}})) : b.style.Push("p");
         auto s = b.Section(p, attributes.get());
         EXPECT_EQ(s->ClearKind, c.expected) << (c.clear ? c.clear : "-") << " / " << (c.style ? c.style : "-");
     }
@@ -642,8 +642,18 @@ TEST(TextSection, ParseStateGovernsBreaksShiftsAndCase)
         {"NOBR", true, true, 0, nullptr, "ab", "ab", "nn", 0},
         {"SUB", true, false, 1, nullptr, "ab", "ab", "yy", 1},
         {"SUP", true, false, 2, nullptr, "ab", "ab", "yy", 2},
-        {"upper case, beyond ASCII too", true, false, 0, "uppercase", "a\xe4" "b", "A\xc4" "B", "yyy", 0},
-        {"lower case", true, false, 0, "lowercase", "A\xc4" "B", "a\xe4" "b", "yyy", 0},
+        {"upper case, beyond ASCII too", true, false, 0, "uppercase",
+         "a\xe4"
+         "b",
+         "A\xc4"
+         "B",
+         "yyy", 0},
+        {"lower case", true, false, 0, "lowercase",
+         "A\xc4"
+         "B",
+         "a\xe4"
+         "b",
+         "yyy", 0},
         {"no transform", true, false, 0, "none", "aB", "aB", "yy", 0},
     };
     for (const Case& c : cases) {
