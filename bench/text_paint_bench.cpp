@@ -38,9 +38,8 @@ void PaintLongPost(benchmark::State& state)
         benchmark::DoNotOptimize(document.cell.Paint(canvas.get(), screen, 6000, 0, 0, 0, 0));
 
     state.SetLabel(where == 0 ? "top" : where == 1 ? "middle" : "end");
-    state.counters["us_per_screen"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+    state.counters["us_per_screen"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     const double megabytes = static_cast<double>(page.size()) / (1 << 20);
     state.counters["layout_MB_per_s"] = layoutSeconds > 0 ? megabytes / layoutSeconds : 0;
     state.counters["height_px"] = height;

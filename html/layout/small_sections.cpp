@@ -54,8 +54,8 @@ void TPreformatted::WidthRange(plat::TCanvas* canvas, int32_t& min, int32_t& max
     min = std::min(PreMinWidthCap, max);
 }
 
-int32_t TPreformatted::LayOut(plat::TCanvas* canvas, int32_t x, int32_t y, int32_t xRef, int32_t yRef,
-                              int32_t aWidth, int32_t aHeight, IndentManager& iMgr, int32_t& maxWidth, int32_t& curs)
+int32_t TPreformatted::LayOut(plat::TCanvas* canvas, int32_t x, int32_t y, int32_t xRef, int32_t yRef, int32_t aWidth,
+                              int32_t aHeight, IndentManager& iMgr, int32_t& maxWidth, int32_t& curs)
 {
     if (Document)
         Document->FitCountCache.Clear();
@@ -90,8 +90,7 @@ int32_t TPreformatted::LayOut(plat::TCanvas* canvas, int32_t x, int32_t y, int32
 
 // Horizontal rules.
 
-THorzLine::THorzLine(TDocState* document, TProperties& prop, const TAttributeList* attributes)
-    : TSectionBase(document)
+THorzLine::THorzLine(TDocState* document, TProperties& prop, const TAttributeList* attributes) : TSectionBase(document)
 {
     if (attributes)
         for (int i = 0; i < attributes->Count(); ++i) {
@@ -201,8 +200,9 @@ int32_t THorzLine::Paint(plat::TCanvas* canvas, const plat::TRect& aRect, Indent
     }
 
     // Paper and white pages get a light grey lower edge; black-and-white devices and NOSHADE a black frame.
-    const bool white = doc.Printing || doc.BackgroundColor == plat::clWhite ||
-                       (doc.BackgroundColor == plat::clWindow && plat::GetSysColor(plat::COLOR_WINDOW) == plat::clWhite);
+    const bool white =
+        doc.Printing || doc.BackgroundColor == plat::clWhite ||
+        (doc.BackgroundColor == plat::clWindow && plat::GetSysColor(plat::COLOR_WINDOW) == plat::clWhite);
     const bool black = NoShade || (doc.Printing && plat::GetDeviceCaps(*canvas, plat::BITSPIXEL) == 1 &&
                                    plat::GetDeviceCaps(*canvas, plat::PLANES) == 1);
     plat::TPen& pen = canvas->Pen();

@@ -190,8 +190,8 @@ void TSection::PaintRun(PaintState& st, LineRec& line, int32_t start, int32_t co
         // A text piece: up to the next font change, object or change of selection state, at most the line's end.
         int32_t selCount = 0;
         const bool selected = InSelection(pos, selCount);
-        const int32_t n = std::min({end - pos, Fonts->CharsToNextFont(pos, PosCount),
-                                    Images->DistanceToNextObject(pos), ToNextControl(*this, pos), selCount});
+        const int32_t n = std::min({end - pos, Fonts->CharsToNextFont(pos, PosCount), Images->DistanceToNextObject(pos),
+                                    ToNextControl(*this, pos), selCount});
         PaintPiece(st, line, *run, pos, n, descent, selected, pos + n >= end, xp, needMove);
         atStart = false;
         pos += n;
@@ -239,8 +239,7 @@ void TSection::PlacePanel(PaintState& st, const LineRec& line, TPanelObj& panel,
     panel.PlacedY = py + yo;
 }
 
-void TSection::PlaceControl(PaintState& st, const LineRec& line, TFormControlObj& control, int32_t& xp,
-                            int32_t descent)
+void TSection::PlaceControl(PaintState& st, const LineRec& line, TFormControlObj& control, int32_t& xp, int32_t descent)
 {
     plat::TCanvas& canvas = st.Canvas;
     TDocState& doc = st.Doc;
@@ -329,8 +328,7 @@ void TSection::PaintPiece(PaintState& st, const LineRec& line, const TFontObj& r
             needMove = false;
         }
         // Preformatted lines do not wrap: what lies beyond the paint width is cut off.
-        const plat::TRect clip{st.IMgr.LeftLimit, line.TopY - yo, st.IMgr.LeftLimit + st.IMgr.PaintWidth,
-                               y - yo + 1};
+        const plat::TRect clip{st.IMgr.LeftLimit, line.TopY - yo, st.IMgr.LeftLimit + st.IMgr.PaintWidth, y - yo + 1};
         plat::ExtTextOut(canvas, 0, 0, plat::ETO_CLIPPED, &clip, text);
     } else {
         if (run.Shift == 2)

@@ -58,8 +58,14 @@ TEST(HorzLine, TakesItsLookFromAttributesAndStyle)
         {"ALIGN=right", {{AlignSy, "right"}}, {}, 2, "-", plat::clNone, false, 3},
         {"an unknown ALIGN", {{AlignSy, "middle"}}, {}, 2, "-", plat::clNone, false, 2},
         {"the style's colour wins", {{ColorSy, "red"}}, {{"color", "blue"}}, 2, "-", plat::clBlue, false, 2},
-        {"the style's text-align wins", {{AlignSy, "left"}}, {{"text-align", "center"}}, 2, "-", plat::clNone,
-         false, 2},
+        {"the style's text-align wins",
+         {{AlignSy, "left"}},
+         {{"text-align", "center"}},
+         2,
+         "-",
+         plat::clNone,
+         false,
+         2},
         {"text-align right", {}, {{"text-align", "right"}}, 2, "-", plat::clNone, false, 3},
     };
     for (const Case& c : cases) {
@@ -160,9 +166,8 @@ TEST(HorzLine, PaintsASolidBarOrAFrameOfTwoColours)
         // Left 10, right 109, rows 40 to 43.
         const auto pixels = LinePixels(recorder->Calls());
         const std::vector<std::pair<std::pair<int, int>, TColor>> probes = {
-            {{10, 40}, c.Upper}, {{60, 40}, c.Upper},  {{108, 40}, c.Upper}, {{10, 43}, c.Upper},
-            {{10, 41}, c.Upper}, {{109, 40}, c.Lower}, {{109, 42}, c.Lower}, {{60, 43}, c.Lower},
-            {{11, 43}, c.Lower}, {{109, 43}, c.Lower},
+            {{10, 40}, c.Upper},  {{60, 40}, c.Upper},  {{108, 40}, c.Upper}, {{10, 43}, c.Upper}, {{10, 41}, c.Upper},
+            {{109, 40}, c.Lower}, {{109, 42}, c.Lower}, {{60, 43}, c.Lower},  {{11, 43}, c.Lower}, {{109, 43}, c.Lower},
         };
         for (const auto& [at, color] : probes) {
             SCOPED_TRACE(std::to_string(at.first) + "," + std::to_string(at.second));
@@ -278,7 +283,8 @@ TEST(Preformatted, FinishingKeepsWhiteSpaceAndMakesKeptBlanksUnbreakable)
 {
     Fixture f;
     auto s = f.Make<TPreformatted>(f.Root());
-    f.Put(*s, "  a\x05" "b  ");
+    f.Put(*s, "  a\x05"
+              "b  ");
     s->FinishText();
     EXPECT_EQ(s->Text, "  a b  ");
     EXPECT_EQ(s->PosCount, 7);

@@ -80,8 +80,8 @@ struct Page
 TEST(TextPaintPixels, ParagraphsAndARuleLandWhereTheLayoutPutThem)
 {
     Page page;
-    TSection& justified = page.Paragraph(page.style.Push("p", {}, {}, {}, {},
-                                                         style_test::StyleDoc::Inline({{"text-align", "justify"}})));
+    TSection& justified =
+        page.Paragraph(page.style.Push("p", {}, {}, {}, {}, style_test::StyleDoc::Inline({{"text-align", "justify"}})));
     page.Put(justified, "The quick brown dog runs over the lazy cat and then back over the hill again, "
                         "as a good dog does on a Sunday morning.");
     justified.FinishText();

@@ -354,9 +354,8 @@ TEST(TextPaint, CaretToPointGivesTheLineTopAndTheXBeforeThePosition)
     };
     // Lines "aaa " and "bbb" of 21 pixels from Y 10, positions from 50, painted at X 3.
     const std::vector<Case> cases = {
-        {50, true, true, 3, 10},  {52, true, true, 19, 10}, {54, true, true, 3, 31},
-        {57, true, true, 27, 31}, {58, true, false, 0, 0},  {49, true, false, 0, 0},
-        {56, false, true, 3, 31},
+        {50, true, true, 3, 10}, {52, true, true, 19, 10}, {54, true, true, 3, 31},  {57, true, true, 27, 31},
+        {58, true, false, 0, 0}, {49, true, false, 0, 0},  {56, false, true, 3, 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Pos);
@@ -413,8 +412,8 @@ TEST(TextPaint, LinkAtPointGivesTheLinkAndTitleOfTheCharacterUnderThePoint)
         {7 * 8 + 7, 51, HitLink | HitTitle, "page.html"}, // the line's bottom row
         {2 * 8, 40, 0, ""},
         {9 * 8, 40, 0, ""},
-        {4 * 8 + 3, 30, 0, ""},  // above: the line's top is not part of it
-        {20 * 8, 40, 0, ""},     // past the text
+        {4 * 8 + 3, 30, 0, ""}, // above: the line's top is not part of it
+        {20 * 8, 40, 0, ""},    // past the text
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.X);
@@ -446,8 +445,13 @@ TEST(TextPaint, LinkAtPointOverAnImageUsesItsMapOrItsLink)
         std::string Url, Title;
     };
     const std::vector<Case> cases = {
-        {"a server-side map gets the point", {{IsMapSy, ""}, {AltSy, "pic"}}, 5, 7, HitLink | HitTitle,
-         "map.cgi?5,7", "pic"},
+        {"a server-side map gets the point",
+         {{IsMapSy, ""}, {AltSy, "pic"}},
+         5,
+         7,
+         HitLink | HitTitle,
+         "map.cgi?5,7",
+         "pic"},
         {"the title wins over ALT", {{AltSy, "pic"}, {TitleSy, "tip"}}, 5, 7, HitLink | HitTitle, "map.cgi", "tip"},
         {"a client-side map's area", {{UseMapSy, "#nav"}}, 5, 7, HitLink, "area.html", ""},
         {"outside every area of the map", {{UseMapSy, "#nav"}}, 30, 7, 0, "", ""},
@@ -478,8 +482,7 @@ TEST(TextPaint, LinkAtPointOverAnImageUsesItsMapOrItsLink)
         TUrlTarget* url = nullptr;
         TFormControlObj* control = nullptr;
         std::string title;
-        EXPECT_EQ(s->LinkAtPoint(&f.canvas, image->PlacedX + c.DX, image->PlacedY + c.DY, url, control, title),
-                  c.Hits);
+        EXPECT_EQ(s->LinkAtPoint(&f.canvas, image->PlacedX + c.DX, image->PlacedY + c.DY, url, control, title), c.Hits);
         std::unique_ptr<TUrlTarget> owned(url);
         EXPECT_EQ(owned ? owned->Url : "", c.Url);
         EXPECT_EQ(title, c.Title);
@@ -588,9 +591,9 @@ TEST(TextPaint, SourcePositionsOfMarkupMapToTheNearestTextOnTheSideAsked)
 {
     Fixture f;
     auto s = f.Make(f.Root());
-    f.Put(*s, "ab ");  // source 0..2
-    f.source += 3;     // a tag at 3..5
-    f.Put(*s, "cd");   // source 6..7
+    f.Put(*s, "ab "); // source 0..2
+    f.source += 3;    // a tag at 3..5
+    f.Put(*s, "cd");  // source 6..7
     s->FinishText();
     f.LayOut(*s, 400, 0, 10);
 
@@ -603,9 +606,9 @@ TEST(TextPaint, SourcePositionsOfMarkupMapToTheNearestTextOnTheSideAsked)
     const std::vector<Case> toDoc = {
         {4, true, 12},  // inside the tag: the end of the first word (its blank)
         {4, false, 13}, // and the start of the second
-        {1, true, 11},  {1, false, 11}, {6, true, 13}, {7, false, 14},
-        {9, true, 14},  {9, false, -1}, // past the last character
-        {-1, true, -1}, {-1, false, 10}, // before the first
+        {1, true, 11},  {1, false, 11},  {6, true, 13},
+        {7, false, 14}, {9, true, 14},   {9, false, -1}, // past the last character
+        {-1, true, -1}, {-1, false, 10},                 // before the first
     };
     for (const Case& c : toDoc) {
         SCOPED_TRACE(std::to_string(c.SourceIndex) + (c.AtEnd ? " at end" : ""));
@@ -662,8 +665,11 @@ TEST(TextPaint, ScanEitherFindsTheEarlierOfTwoBytes)
         size_t Found;
     };
     const std::vector<Case> cases = {
-        {"xxAxa", 0, 2}, {"xxaxA", 0, 2}, {"xxaxA", 3, 4}, {"xxx", 0, std::string_view::npos}, {"", 0,
-                                                                                                  std::string_view::npos},
+        {"xxAxa", 0, 2},
+        {"xxaxA", 0, 2},
+        {"xxaxA", 3, 4},
+        {"xxx", 0, std::string_view::npos},
+        {"", 0, std::string_view::npos},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScanEither(c.Text, c.From, 'a', 'A'), c.Found) << c.Text;
