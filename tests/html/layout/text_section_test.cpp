@@ -208,26 +208,30 @@ TEST(TextSection, FinishingCompressesBlanksAndResolvesSpecialCharacters)
         std::string flags; // one per character and the trailing y
         std::string runs;  // font run starts
         std::string objects;
+        std::string sources;  // index runs, "position:source index"
+        int32_t capacity = 0; // of the source indices as built; 0: not asked
     };
     const std::vector<Case> cases = {
         {"leading blank goes, double blank halves, trailing blank stays", Plain, Text("_a__b_"), "a_b_", "yyyyy", "0",
-         ""},
+         "", "0:101,2:104"},
         {"a kept blank beside an ordinary one: both stay, the kept one never breaks", Plain, Text("a_[K]b"), "a__b",
-         "yynyy", "0", ""},
+         "yynyy", "0", "", "0:100"},
         {"of two blanks the one that may break stays", Plain,
          [](Builder& b, TSection& s) {
              b.Put(s, "a__b");
              s.BreakFlags[1] = 'n';
          },
-         "a_b", "yyyy", "0", ""},
-        {"blanks around a forced break go", Plain, Text("x_[BR]_y"), "x[BR]y", "yyyy", "0", ""},
-        {"the blank after a left float goes", Plain, AroundImage("a_", "left", "_b"), "a_[I]b", "yyyyy", "0", "2"},
-        {"the blank after an inline image stays", Plain, AroundImage("a_", "", "_b"), "a_[I]_b", "yyyyyy", "0", "2"},
+         "a_b", "yyyy", "0", "", "0:100,1:102"},
+        {"blanks around a forced break go", Plain, Text("x_[BR]_y"), "x[BR]y", "yyyy", "0", "", "0:100,1:102,2:104"},
+        {"the blank after a left float goes", Plain, AroundImage("a_", "left", "_b"), "a_[I]b", "yyyyy", "0", "2",
+         "0:100,3:104"},
+        {"the blank after an inline image stays", Plain, AroundImage("a_", "", "_b"), "a_[I]_b", "yyyyyy", "0", "2",
+         "0:100"},
         {"a float at the start loses its blank once the leading blanks are gone", Plain,
-         AroundImage("__", "right", "_b"), "[I]b", "yyy", "0", "0"},
-        {"soft hyphens vanish from single-byte text", Plain, Text("co[SH]op"), "coop", "yyyyy", "0", ""},
-        {"soft hyphens stay in double-byte text", DoubleByte, Text("co[SH]op"), "co[SH]op", "yyyyyy", "0", ""},
-        {"preformatted text never breaks", Preformatted, Text("a_b"), "a_b", "nnny", "0", ""},
+         AroundImage("__", "right", "_b"), "[I]b", "yyy", "0", "0", "0:102,1:104"},
+        {"soft hyphens vanish from single-byte text", Plain, Text("co[SH]op"), "coop", "yyyyy", "0", "", "0:100,2:103"},
+        {"soft hyphens stay in double-byte text", DoubleByte, Text("co[SH]op"), "co[SH]op", "yyyyyy", "0", "", "0:100"},
+        {"preformatted text never breaks", Preformatted, Text("a_b"), "a_b", "nnny", "0", "", "0:100"},
         {"text inside NOBR never breaks; its blank gives way to the ordinary one after it", Plain,
          [](Builder& b, TSection& s) {
              b.Parsing();
@@ -236,7 +240,7 @@ TEST(TextSection, FinishingCompressesBlanksAndResolvesSpecialCharacters)
              b.build.NoBreak = false;
              b.Put(s, "_b");
          },
-         "a_b", "nyyy", "0", ""},
+         "a_b", "nyyy", "0", "", "0:100,1:102"},
         {"a hidden input adds nothing, a text input its place", Plain,
          [](Builder& b, TSection& s) {
              b.Put(s, "a");
@@ -244,13 +248,16 @@ TEST(TextSection, FinishingCompressesBlanksAndResolvesSpecialCharacters)
              b.Put(s, "b");
              b.Control(s, InputSy, {{TypeSy, "text"}});
          },
-         "ab[C]", "yyyy", "0", ""},
+         "ab[C]", "yyyy", "0", "", "0:100,1:102"},
         {"two font changes with no text between leave one run", Plain, InRuns({{"", "a"}, {"b", ""}, {"i", "b"}}), "ab",
-         "yyy", "0,1", ""},
+         "yyy", "0,1", "", "0:100"},
         {"a removed blank that makes two runs start together leaves the later run", Plain,
-         InRuns({{"", "_"}, {"b", "a"}}), "a", "yy", "0", ""},
+         InRuns({{"", "_"}, {"b", "a"}}), "a", "yy", "0", "", "0:101"},
         {"a removed blank inside a run leaves the runs after it in place", Plain, InRuns({{"", "a__"}, {"b", "b"}}),
-         "a_b", "yyyy", "0,2", ""},
+         "a_b", "yyyy", "0,2", "", "0:100,2:103"},
+        {"a second token that fills the source indices exactly still grows them", Plain,
+         InRuns({{"", "abc"}, {"", std::string(500, 'x')}}), "abc" + std::string(500, 'x'), std::string(504, 'y'), "0",
+         "", "0:100", 1003},
     };
     for (const Case& c : cases) {
         Builder b;
@@ -268,6 +275,10 @@ TEST(TextSection, FinishingCompressesBlanksAndResolvesSpecialCharacters)
         EXPECT_EQ(s->BreakFlags, c.flags) << c.what;
         EXPECT_EQ(RunStarts(*s), c.runs) << c.what;
         EXPECT_EQ(ObjectPositions(*s), c.objects) << c.what;
+        EXPECT_EQ(IndexRuns(*s), c.sources) << c.what;
+        if (c.capacity) {
+            EXPECT_EQ(s->IndexCapacity, c.capacity) << c.what;
+        }
         EXPECT_EQ(s->PosCount, static_cast<int32_t>(s->Text.size())) << c.what;
         EXPECT_EQ(s->TextChars, s->Text.data()) << c.what;
         EXPECT_FALSE(s->HoldsSourceIndices()) << c.what;
