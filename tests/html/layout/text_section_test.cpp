@@ -229,6 +229,8 @@ TEST(TextSection, FinishingCompressesBlanksAndResolvesSpecialCharacters)
          "0:100"},
         {"a float at the start loses its blank once the leading blanks are gone", Plain,
          AroundImage("__", "right", "_b"), "[I]b", "yyy", "0", "0", "0:102,1:104"},
+        {"a float that ends a text shortened before it keeps its place", Plain, AroundImage("a__", "left", ""), "a_[I]",
+         "yyyy", "0", "2", "0:100,2:103"},
         {"soft hyphens vanish from single-byte text", Plain, Text("co[SH]op"), "coop", "yyyyy", "0", "", "0:100,2:103"},
         {"soft hyphens stay in double-byte text", DoubleByte, Text("co[SH]op"), "co[SH]op", "yyyyyy", "0", "", "0:100"},
         {"preformatted text never breaks", Preformatted, Text("a_b"), "a_b", "nnny", "0", "", "0:100"},
