@@ -172,8 +172,11 @@ void TSection::PaintRun(PaintState& st, LineRec& line, int32_t start, int32_t co
                     else
                         image->Paint(canvas, PaintX + image->FloatX, top, y - descent, run);
                 }
-            } else if (auto* panel = dynamic_cast<TPanelObj*>(obj))
+            } else if (auto* panel = dynamic_cast<TPanelObj*>(obj)) {
                 PlacePanel(st, line, *panel, *run, xp, descent, atStart);
+                // Text after an inline panel starts behind it, not where the text before it ended.
+                needMove = needMove || !panel->IsFloat();
+            }
             ++pos;
             continue;
         }

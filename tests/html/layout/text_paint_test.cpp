@@ -2,7 +2,9 @@
 
 #include "html/doc/font_runs.h"
 #include "html/forms/form_control.h"
+#include "html/forms/image_control.h"
 #include "html/layout/image_obj.h"
+#include "html/layout/panel_obj.h"
 #include "html/parser/symbols.h"
 #include "html/support/map_item.h"
 #include "html/support/sel_text.h"
@@ -722,6 +724,98 @@ TEST(TextPaint, FormControlsArePlacedInTheLineAndTheTextGoesOnBehindThem)
     const int32_t afterBox = left + box->ControlWidth() + box->MarginRight;
     EXPECT_EQ(s->CaretAtPoint(&f.canvas, afterBox + 1, 40, caretX, caretY, caretHeight, inText), 3);
     EXPECT_EQ(caretX, afterBox);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextPaint, AnImageInputUnderThePointTakesTheClickAndItsPoint)
+{
+    Fixture f;
+    auto s = f.Make(f.Root());
+    f.Put(*s, "x");
+    auto attributes = testing_support::AttributeList({{TypeSy, "image"}, {WidthSy, "40"}, {HeightSy, "30"}});
+    auto* input = dynamic_cast<TImageFormControlObj*>(
+        s->PutFormControl(InputSy, f.doc, *attributes, nullptr, f.source++, f.Root()));
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(input->Image, nullptr);
+    s->FinishText();
+    f.LayOut(*s, 400);
+    f.Paint(*s);
+
+    TUrlTarget* url = nullptr;
+    TFormControlObj* control = nullptr;
+    std::string title;
+    const LinkHits hits =
+        s->LinkAtPoint(&f.canvas, input->Image->PlacedX + 6, input->Image->PlacedY + 9, url, control, title);
+    EXPECT_TRUE(hits & HitFormControl);
+    EXPECT_FALSE(hits & HitLink);
+    EXPECT_EQ(url, nullptr);
+    EXPECT_EQ(control, input);
+    EXPECT_EQ(input->HitX, 6);
+    EXPECT_EQ(input->HitY, 9);
+}
+
+TEST(TextPaint, PanelsArePlacedByTheirAlignmentAndShownAsTheyAsk)
+{
+    struct Case
+    {
+        const char* Name;
+        std::vector<testing_support::AttrSpec> Attributes;
+        bool Shown;
+        // Where the panel goes, from the line's top, its text's left and the text after it.
+        std::function<void(const TPanelObj&, const LineRec&, int32_t textLeft, int32_t after)> Check;
+    };
+    const int32_t yOff = 5;
+    const std::vector<Case> cases = {
+        {"bottom-aligned: on the baseline",
+         {},
+         true,
+         [&](const TPanelObj& p, const LineRec& line, int32_t textLeft, int32_t after) {
+             EXPECT_EQ(p.Panel->Left(), textLeft + 16 + p.LeftSpace);
+             EXPECT_EQ(p.Panel->Top(), line.TopY + line.TextHeight - line.LineDescent - p.BoxHeight - yOff);
+             EXPECT_EQ(after, p.Panel->Left() + p.BoxWidth + p.RightSpace);
+         }},
+        {"top-aligned: at the text's top",
+         {{AlignSy, "top"}},
+         true,
+         [&](const TPanelObj& p, const LineRec& line, int32_t, int32_t) {
+             EXPECT_EQ(p.Panel->Top(), line.TopY - yOff);
+         }},
+        {"floating at the line's start: at the line's top below its top space",
+         {{AlignSy, "left"}},
+         true,
+         [&](const TPanelObj& p, const LineRec& line, int32_t, int32_t) {
+             EXPECT_EQ(p.Panel->Left(), 3 + p.FloatX);
+             EXPECT_EQ(p.Panel->Top(), line.TopY - line.GapAbove + p.TopSpace - yOff);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fixture f;
+        auto s = f.Make(f.Root());
+        std::vector<testing_support::AttrSpec> specs = c.Attributes;
+        specs.push_back({WidthSy, "50"});
+        specs.push_back({HeightSy, "40"});
+        auto attributes = testing_support::AttributeList(specs);
+        const bool floating = !c.Attributes.empty() && c.Attributes[0].Text == "left";
+        if (!floating)
+            f.Put(*s, "ab");
+        s->PutPanel(f.doc, *attributes, nullptr, f.source++);
+        f.Put(*s, "cd");
+        s->FinishText();
+        f.LayOut(*s, 400, 20);
+        f.doc.YOff = yOff;
+        f.Paint(*s, {0, 0, 800, 600}, 3);
+        auto& panel = dynamic_cast<TPanelObj&>(*s->Images->First());
+        ASSERT_NE(panel.Panel, nullptr);
+        EXPECT_EQ(panel.Panel->Visible(), c.Shown);
+        EXPECT_EQ(panel.PlacedX, panel.Panel->Left());
+        const auto calls = f.canvas.TextCalls();
+        const LineRec& line = *s->Lines->First();
+        c.Check(panel, line, line.LeftX, calls.back().X);
+    }
 }
 
 } // namespace
