@@ -221,7 +221,9 @@ int32_t TSection::LayOut(plat::TCanvas* canvas, int32_t x, int32_t y, int32_t /*
                 AddClearingLine(b, c);
         }
 
+        // A line tried again lower down meets its floats again.
         b.ObjBottom = 0;
+        b.PendingFloats.clear();
         int32_t fit = 0, count = n;
         const int floatsBefore = iMgr.LeftEdges->Count() + iMgr.RightEdges->Count();
         if (!IsPreformatted()) {

@@ -300,6 +300,22 @@ TEST(TextLayout, FloatMetMidLineIsRegisteredBelowTheLine)
     EXPECT_EQ(s->FlowBottom, 121);
 }
 
+TEST(TextLayout, FloatMetMidLineIsRegisteredOnceWhenItsLineMovesBelowAFloat)
+{
+    Fixture f;
+    auto s = Section(f, f.Root());
+    f.Put(*s, "a");
+    f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
+    f.Put(*s, "bbbbbbbbbb");
+    s->FinishText();
+    std::fill(s->BreakFlags.begin(), s->BreakFlags.end() - 1, 'n'); // too long beside the float, not below it
+    f.imgr.AddFloatingBlock(0, 30, 40, TFloatingObj::AlignLeft);
+    LayOutAt(f, *s, 100);
+    EXPECT_EQ(Lines(*s), "<40>|a#bbbbbbbbbb");
+    ASSERT_EQ(f.imgr.LeftEdges->Count(), 2);
+    EXPECT_EQ((*f.imgr.LeftEdges)[1]->EdgeTop, 61);
+}
+
 TEST(TextLayout, WidthRangeIsAnsweredFromItsCacheWithoutImages)
 {
     struct Case
