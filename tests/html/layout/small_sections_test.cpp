@@ -35,7 +35,7 @@ TEST(HorzLine, TakesItsLookFromAttributesAndStyle)
     {
         const char* Name;
         std::vector<AttrSpec> Attributes;
-        std::initializer_list<std::pair<const char*, const char*>> Style;
+        std::vector<std::pair<const char*, const char*>> Style; // of the STYLE attribute
         int32_t Height;
         std::string StyleWidth;
         TColor Color;
@@ -71,8 +71,13 @@ TEST(HorzLine, TakesItsLookFromAttributesAndStyle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Fixture f;
-        TProperties& prop =
-            f.style.Push("hr", {}, {}, {}, {}, c.Style.size() ? style_test::StyleDoc::Inline(c.Style) : nullptr);
+        std::shared_ptr<TProperties> inlineStyle;
+        if (!c.Style.empty()) {
+            inlineStyle = std::make_shared<TProperties>();
+            for (const auto& [name, value] : c.Style)
+                inlineStyle->SetByName(name, value);
+        }
+        TProperties& prop = f.style.Push("hr", {}, {}, {}, {}, inlineStyle);
         auto attributes = testing_support::AttributeList(c.Attributes);
         THorzLine rule(&f.doc, prop, attributes.get());
         EXPECT_EQ(rule.RuleHeight, c.Height);
