@@ -8,8 +8,8 @@
 
 namespace html {
 
-TButtonFormControlObj::TButtonFormControlObj(TDocState& document, TProperties& properties,
-                                             const std::string& typeText, TAttributeList& attributes, int32_t pos)
+TButtonFormControlObj::TButtonFormControlObj(TDocState& document, TProperties& properties, const std::string& typeText,
+                                             TAttributeList& attributes, int32_t pos)
     : TFormControlObj(document, attributes, pos)
 {
     ButtonKind = typeText == "submit" ? Submit : typeText == "reset" ? Reset : Plain;

@@ -17,7 +17,7 @@ bool HasAttribute(const TAttributeList& attributes, THtmlSymbol symbol)
 
 template <class Box, TControlPicture::TKind PictureKind>
 TCheckedFormControlObj<Box, PictureKind>::TCheckedFormControlObj(TDocState& document, TAttributeList& attributes,
-                                                                  int32_t pos)
+                                                                 int32_t pos)
     : TFormControlObj(document, attributes, pos)
 {
     AlignKind = AlignBaseline;

@@ -14,8 +14,8 @@ namespace html {
 
 // ---- list box
 
-TListBoxFormControlObj::TListBoxFormControlObj(TDocState& document, TProperties& properties,
-                                               TAttributeList& attributes, int32_t pos)
+TListBoxFormControlObj::TListBoxFormControlObj(TDocState& document, TProperties& properties, TAttributeList& attributes,
+                                               int32_t pos)
     : TFormControlObj(document, attributes, pos)
 {
     auto box = std::make_unique<plat::TListBox>();
@@ -162,8 +162,8 @@ TControlPicture TListBoxFormControlObj::Picture() const
 
 // ---- drop-down list
 
-TComboFormControlObj::TComboFormControlObj(TDocState& document, TProperties& properties,
-                                           TAttributeList& attributes, int32_t pos)
+TComboFormControlObj::TComboFormControlObj(TDocState& document, TProperties& properties, TAttributeList& attributes,
+                                           int32_t pos)
     : TListBoxFormControlObj(document, properties, attributes, pos)
 {
     // Made as a list box, then the drop-down list takes the list box's place.

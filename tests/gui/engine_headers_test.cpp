@@ -14,7 +14,7 @@ TEST(ControlLayer, HeadersForTheEngineIncludeNoQt)
         "platform/core/component.h",    "platform/core/geometry.h",  "platform/core/strings.h",
         "platform/gui/controls.h",      "platform/gui/cursors.h",    "platform/gui/keys.h",
         "platform/gui/panels.h",        "platform/gui/scrollbars.h", "platform/gui/timer.h",
-        "platform/gui/form_controls.h", "platform/gui/colors.h",
+        "platform/gui/form_controls.h", "platform/gui/colors.h",     "platform/gui/font.h",
     };
     for (const std::string& h : headers) {
         const std::string text = testing_support::ReadFile(testing_support::SourceDir() / h);
