@@ -1,5 +1,7 @@
 #include "bench_support.h"
 
+#include "html/parser/lexer.h"
+#include "html/parser/symbols.h"
 #include "platform/gui/application.h"
 #include "tests/support/forum_copy_maker.h"
 
@@ -28,6 +30,16 @@ void EnsureGuiApplication()
     static char name[] = "zelmorin_bench";
     static char* argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
+}
+
+int LexPage(html::THtmlLexer& lexer, const std::string& page)
+{
+    lexer.Start(page);
+    lexer.NextChar();
+    int tokens = 0;
+    for (lexer.NextToken(); lexer.CurrentSymbol != html::EofSy; lexer.NextToken())
+        ++tokens;
+    return tokens;
 }
 
 int Run(const std::string& command)

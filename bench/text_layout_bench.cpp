@@ -3,7 +3,6 @@
 // the same page as HTML, the step before layout whose cost per byte is known.
 #include "bench_support.h"
 #include "html/parser/lexer.h"
-#include "html/parser/symbols.h"
 #include "long_post.h"
 #include "platform/gui/screen_metrics.h"
 
@@ -31,15 +30,7 @@ void LayOutLongPost(benchmark::State& state)
             height = document.cell.LayOut(canvas.get(), 0, width, 0, maxWidth, curs);
             benchmark::DoNotOptimize(height);
         },
-        [&] {
-            lexer.Start(page);
-            lexer.NextChar();
-            int tokens = 0;
-            for (lexer.NextToken(); lexer.CurrentSymbol != html::EofSy; lexer.NextToken())
-                ++tokens;
-            benchmark::DoNotOptimize(tokens);
-        },
-        "lexer", 1);
+        [&] { benchmark::DoNotOptimize(bench_support::LexPage(lexer, page)); }, "lexer", 1);
     // Rates of each side alone, from its own mean time per pass over the page.
     const double megabytes = static_cast<double>(page.size()) / (1 << 20);
     const double oursUs = state.counters["ours_us"], lexerUs = state.counters["lexer_us"];

@@ -91,6 +91,17 @@ bool HasFormControls(const TSection& s)
     return s.FormControls && !s.FormControls->empty();
 }
 
+// The object at pos, with its width and the spaces beside it in fullWidth.
+TFloatingObj* ObjectWithWidth(const TImageObjList& images, int32_t pos, int32_t& fullWidth)
+{
+    AlignKind align;
+    TFloatingObj* obj = nullptr;
+    int32_t leftSpace = 0, rightSpace = 0;
+    const int32_t width = images.WidthAt(pos, align, obj, leftSpace, rightSpace);
+    fullWidth = width + leftSpace + rightSpace;
+    return obj;
+}
+
 // An image or a panel takes its size for the available width.
 void MeasureObject(const TSection& section, plat::TCanvas& canvas, TFloatingObj& obj, int32_t availWidth)
 {
@@ -366,14 +377,12 @@ int32_t TSection::FitCount(plat::TCanvas& canvas, int32_t start, int32_t n, int3
         const int32_t toControl = DistanceToNextControl(*this, pos);
 
         if (toObject == 0) {
-            AlignKind align;
-            TFloatingObj* obj;
-            int32_t leftSpace, rightSpace;
-            const int32_t width = Images->WidthAt(pos, align, obj, leftSpace, rightSpace);
+            int32_t fullWidth;
+            TFloatingObj* obj = ObjectWithWidth(*Images, pos, fullWidth);
             obj->PlacedY = y;
             if (obj->IsFloat()) {
                 if (atLineStart) {
-                    used += width + leftSpace + rightSpace;
+                    used += fullWidth;
                     if (used <= avail) {
                         iMgr.AddFloatingObject(y, obj);
                         objBottom = std::max(objBottom, obj->BoxHeight + obj->TopSpace + obj->BottomSpace);
@@ -388,7 +397,7 @@ int32_t TSection::FitCount(plat::TCanvas& canvas, int32_t start, int32_t n, int3
                 } else
                     pendingFloats.push_back(obj);
             } else {
-                used += width + leftSpace + rightSpace;
+                used += fullWidth;
                 atLineStart = false;
             }
             if (used > avail)
@@ -714,12 +723,9 @@ int32_t TSection::MeasureRun(plat::TCanvas& canvas, int32_t start, int32_t count
         const int32_t toObject = Images->DistanceToNextObject(pos);
         const int32_t toControl = DistanceToNextControl(*this, pos);
         if (toObject == 0) {
-            AlignKind align;
-            TFloatingObj* obj;
-            int32_t leftSpace, rightSpace;
-            const int32_t w = Images->WidthAt(pos, align, obj, leftSpace, rightSpace);
-            if (!obj->IsFloat())
-                width += w + leftSpace + rightSpace;
+            int32_t fullWidth;
+            if (!ObjectWithWidth(*Images, pos, fullWidth)->IsFloat())
+                width += fullWidth;
             ++pos;
         } else if (toControl == 0) {
             int32_t marginLeft, marginRight;
