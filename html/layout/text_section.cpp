@@ -229,9 +229,10 @@ void TSection::MakeLinkRun(TFontObj& run, TProperties& prop, bool isNew)
     run.ApplyFontInfo(run.LinkFonts->Infos[lsLink]);
     if (!Document || !Document->LinkFontList)
         return;
-    // A new run cannot be listed yet; a reused one, if listed, is the latest link run.
+    // The link runs stand in document order and the run is the newest of the paragraph being built: if listed at
+    // all, it is the last entry.
     TPointerList<TFontObj>& links = *Document->LinkFontList;
-    if (isNew || std::find(links.rbegin(), links.rend(), &run) == links.rend())
+    if (isNew || links.empty() || links.back() != &run)
         links.push_back(&run);
 }
 
@@ -259,9 +260,9 @@ void TSection::StartLinkRun(int sy, TDocState& document, const TUrlTarget& urlTa
         MakeLinkRun(run, prop, isNew);
     else {
         run.LinkFonts.reset();
-        // A link run that ended before it held a character is no link any more.
-        if (!isNew && document.LinkFontList)
-            std::erase(*document.LinkFontList, &run);
+        // A link run that ended before it held a character is no link any more (and the last link run listed).
+        if (!isNew && document.LinkFontList && !document.LinkFontList->empty() && document.LinkFontList->back() == &run)
+            document.LinkFontList->pop_back();
     }
     run.UrlTarget.CopyFrom(urlTarget);
     run.Shift = SubSupStateNow();

@@ -515,6 +515,18 @@ TEST(TextSection, ALinkEndedBeforeItsFirstCharacterLeavesTheLinkRuns)
     s->StartLinkRun(AEndSy, b.doc, none, b.Root());
     EXPECT_TRUE(b.doc.LinkFontList->empty());
     EXPECT_EQ(s->Fonts->Count(), 2);
+
+    // <a href><b>x</b></a>: the run the end of B opened inside the link holds nothing when the link ends.
+    s->StartLinkRun(HrefSy, b.doc, link, a);
+    s->StartFontRun(b.style.Push("b"));
+    b.Put(*s, "x");
+    TFontObj* bold = s->Fonts->Last();
+    s->StartFontRun(a);
+    ASSERT_EQ(b.doc.LinkFontList->size(), 2u);
+    s->StartLinkRun(AEndSy, b.doc, none, b.Root());
+    ASSERT_EQ(b.doc.LinkFontList->size(), 1u);
+    EXPECT_EQ(b.doc.LinkFontList->back(), bold);
+    EXPECT_TRUE(s->Fonts->Last()->UrlTarget.Url.empty());
 }
 
 TEST(TextSection, ImagesAndPanelsTakeOnePositionEach)
