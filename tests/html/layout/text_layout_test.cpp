@@ -104,10 +104,13 @@ std::string Lines(const TSection& section)
 const std::string Kanji = "\x88\x9F"; // one double-byte character of code page 932
 const std::string Br(1, sectionchar::LineBreak);
 
+// Builds a finished paragraph for a case.
+using SectionMaker = std::function<std::unique_ptr<TSection>(Fixture&)>;
+
 struct BreakCase
 {
     const char* Name;
-    std::function<std::unique_ptr<TSection>(Fixture&)> Build;
+    SectionMaker Build;
     int32_t Width;
     std::string Lines;
     int32_t Flow, Drawn, MaxWidth;
@@ -116,7 +119,7 @@ struct BreakCase
 };
 
 // A paragraph of the root's style holding text.
-std::function<std::unique_ptr<TSection>(Fixture&)> Plain(std::string text)
+SectionMaker Plain(std::string text)
 {
     return [text](Fixture& f) {
         auto s = Section(f, f.Root());
@@ -127,8 +130,7 @@ std::function<std::unique_ptr<TSection>(Fixture&)> Plain(std::string text)
 }
 
 // A paragraph of one style holding text.
-std::function<std::unique_ptr<TSection>(Fixture&)> StyledText(std::pair<const char*, const char*> decl,
-                                                              std::string text)
+SectionMaker StyledText(std::pair<const char*, const char*> decl, std::string text)
 {
     return [decl, text](Fixture& f) {
         auto s = Section(f, f.Styled({decl}));
@@ -138,7 +140,30 @@ std::function<std::unique_ptr<TSection>(Fixture&)> StyledText(std::pair<const ch
     };
 }
 
-std::function<std::unique_ptr<TSection>(Fixture&)> Clearing(std::string clear, std::string text)
+// A paragraph of before, a left float 20 by 30 (26 wide with its spaces) and after.
+SectionMaker WithLeftFloat(std::string before, std::string after)
+{
+    return [before, after](Fixture& f) {
+        auto s = Section(f, f.Root());
+        f.Put(*s, before);
+        f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
+        f.Put(*s, after);
+        s->FinishText();
+        return s;
+    };
+}
+
+// The paragraph that build makes, with break flag n everywhere, as text inside NOBR has it.
+SectionMaker Unbreakable(SectionMaker build)
+{
+    return [build](Fixture& f) {
+        auto s = build(f);
+        std::fill(s->BreakFlags.begin(), s->BreakFlags.end() - 1, 'n');
+        return s;
+    };
+}
+
+SectionMaker Clearing(std::string clear, std::string text)
 {
     return [clear, text](Fixture& f) {
         auto attributes = AttributeList({{ClearSy, clear}});
@@ -149,7 +174,7 @@ std::function<std::unique_ptr<TSection>(Fixture&)> Clearing(std::string clear, s
     };
 }
 
-std::function<std::unique_ptr<TSection>(Fixture&)> DoubleByte(std::string text)
+SectionMaker DoubleByte(std::string text)
 {
     return [text](Fixture& f) {
         TProperties& prop = f.Styled({});
@@ -162,8 +187,7 @@ std::function<std::unique_ptr<TSection>(Fixture&)> DoubleByte(std::string text)
 }
 
 // A paragraph of text, a text input of the given size, and more text.
-std::function<std::unique_ptr<TSection>(Fixture&)> WithControl(std::string before, int width, int height,
-                                                               std::string after = {})
+SectionMaker WithControl(std::string before, int width, int height, std::string after = {})
 {
     return [=](Fixture& f) {
         auto s = Section(f, f.Root());
@@ -188,13 +212,7 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
          63, 63, 96},
         {"a forced break ends the line; a lone one has its font's height", Plain("aaa" + Br + Br + "bbb"), 200,
          "aaa^|^|bbb", 63, 63, 200},
-        {"NOBR text keeps its line",
-         [](Fixture& f) {
-             auto s = Plain("aaa bbb ccc")(f);
-             std::fill(s->BreakFlags.begin(), s->BreakFlags.end() - 1, 'n');
-             return s;
-         },
-         60, "aaa_bbb_ccc", 21, 21, 88},
+        {"NOBR text keeps its line", Unbreakable(Plain("aaa bbb ccc")), 60, "aaa_bbb_ccc", 21, 21, 88},
         {"preformatted text keeps its line",
          [](Fixture& f) {
              auto s = Section(f, f.Root(), nullptr, true);
@@ -206,35 +224,10 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
         {"beside a full-width float a clearing line comes first", Plain("aaa bbb"), 100, "<50>|aaa_bbb", 71, 71, 0, 100,
          50},
         {"beside a narrower float the text is indented", Plain("aaa"), 100, "aaa@30", 21, 21, 70, 30, 50},
-        {"a float at the line start stands beside it",
-         [](Fixture& f) {
-             auto s = Section(f, f.Root());
-             f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
-             f.Put(*s, "aaa");
-             s->FinishText();
-             return s;
-         },
-         200, "#aaa@26", 21, 30, 200},
-        {"a float met mid-line goes below the line",
-         [](Fixture& f) {
-             auto s = Section(f, f.Root());
-             f.Put(*s, "aaa ");
-             f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
-             f.Put(*s, "bbb");
-             s->FinishText();
-             return s;
-         },
-         200, "aaa_#bbb", 21, 51, 200},
+        {"a float at the line start stands beside it", WithLeftFloat("", "aaa"), 200, "#aaa@26", 21, 30, 200},
+        {"a float met mid-line goes below the line", WithLeftFloat("aaa ", "bbb"), 200, "aaa_#bbb", 21, 51, 200},
         {"a float placed beside a word too long for the room left is placed once",
-         [](Fixture& f) {
-             auto s = Section(f, f.Root());
-             f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
-             f.Put(*s, "bbbbbbbbbbbbbbbbbbbb");
-             s->FinishText();
-             std::fill(s->BreakFlags.begin(), s->BreakFlags.end() - 1, 'n');
-             return s;
-         },
-         60, "#bbbbbbbbbbbbbbbbbbbb@26", 21, 30, 160},
+         Unbreakable(WithLeftFloat("", "bbbbbbbbbbbbbbbbbbbb")), 60, "#bbbbbbbbbbbbbbbbbbbb@26", 21, 30, 160},
         {"a control taller than the text raises its line", WithControl("aa", 40, 30), 200, "aa+ 9/0", 30, 30, 200},
         {"a control that does not fit starts the next line", WithControl("aaaaa ", 40, 30), 60, "aaaaa_|+ 30/0", 51, 51,
          60},
@@ -284,11 +277,7 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
 TEST(TextLayout, FloatMetMidLineIsRegisteredBelowTheLine)
 {
     Fixture f;
-    auto s = Section(f, f.Root());
-    f.Put(*s, "aaa ");
-    f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
-    f.Put(*s, "bbb");
-    s->FinishText();
+    auto s = WithLeftFloat("aaa ", "bbb")(f);
     LayOutAt(f, *s, 200, 100);
     // Beside the line nothing changed; from the line's bottom the float takes 20 + 3 + 3.
     EXPECT_EQ(f.imgr.LeftEdgeAt(120), 0);
@@ -303,12 +292,7 @@ TEST(TextLayout, FloatMetMidLineIsRegisteredBelowTheLine)
 TEST(TextLayout, FloatMetMidLineIsRegisteredOnceWhenItsLineMovesBelowAFloat)
 {
     Fixture f;
-    auto s = Section(f, f.Root());
-    f.Put(*s, "a");
-    f.PutImage(*s, {{AlignSy, "left"}, {WidthSy, "20"}, {HeightSy, "30"}});
-    f.Put(*s, "bbbbbbbbbb");
-    s->FinishText();
-    std::fill(s->BreakFlags.begin(), s->BreakFlags.end() - 1, 'n'); // too long beside the float, not below it
+    auto s = Unbreakable(WithLeftFloat("a", "bbbbbbbbbb"))(f); // too long beside the float, not below it
     f.imgr.AddFloatingBlock(0, 30, 40, TFloatingObj::AlignLeft);
     LayOutAt(f, *s, 100);
     EXPECT_EQ(Lines(*s), "<40>|a#bbbbbbbbbb");
@@ -383,7 +367,7 @@ TEST(TextLayout, WidthRangeLetsFloatsBreakAndAddsTheirWidth)
     f.PutImage(*s, {{AlignSy, "right"}, {WidthSy, "50"}, {HeightSy, "20"}});
     f.Put(*s, "bb");
     s->FinishText();
-    std::fill(s->BreakFlags.begin(), s->BreakFlags.end() - 1, 'n'); // text that may not break (NOBR)
+    std::fill(s->BreakFlags.begin(), s->BreakFlags.end() - 1, 'n'); // text that may not break
     int32_t min = 0, max = 0;
     s->WidthRange(&f.canvas, min, max);
     EXPECT_EQ(s->BreakFlags, "nnnynny");
