@@ -140,6 +140,18 @@ SectionMaker StyledText(std::pair<const char*, const char*> decl, std::string te
     };
 }
 
+// A paragraph whose first line is indented by the style's text-indent.
+SectionMaker Indented(const char* indent, std::string text)
+{
+    return [indent, text](Fixture& f) {
+        auto s =
+            std::make_unique<TSection>(&f.doc, nullptr, f.Styled({{"text-indent", indent}}), nullptr, nullptr, true);
+        f.Put(*s, text);
+        s->FinishText();
+        return s;
+    };
+}
+
 // A paragraph of before, a left float 20 by 30 (26 wide with its spaces) and after.
 SectionMaker WithLeftFloat(std::string before, std::string after)
 {
@@ -233,6 +245,9 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
          60},
         {"a control wider than the cell widens the section", WithControl("", 100, 20, "aa"), 60, "+ 20/0|aa", 41, 41,
          100},
+        {"the first line is indented", Indented("16px", "aaa bbb"), 60, "aaa_@16|bbb", 42, 42, 60},
+        {"the first line is indented by a share of the width", Indented("50%", "aaa bbb"), 60, "aaa_@30|bbb", 42, 42,
+         60},
         {"justified lines but the last are stretched", StyledText({"text-align", "justify"}, "aa bb cc dd"), 60,
          "aa_bb_~1/20|cc_dd", 42, 42, 60},
         {"centred lines", StyledText({"text-align", "center"}, "aa bb"), 60, "aa_bb@10", 21, 21, 60},
@@ -352,6 +367,27 @@ TEST(TextLayout, WidthRangeTakesWordsAndLinesBetweenForcedBreaks)
         auto s = Section(f, f.Root());
         f.Put(*s, c.Text);
         s->FinishText();
+        int32_t min = 0, max = 0;
+        s->WidthRange(&f.canvas, min, max);
+        EXPECT_EQ(min, c.Min);
+        EXPECT_EQ(max, c.Max);
+    }
+}
+
+TEST(TextLayout, WidthRangeCountsTheFirstLineIndent)
+{
+    struct Case
+    {
+        const char* Indent;
+        int32_t Min, Max; // of "aaa bbbbb": words of 24 and 40, the whole 72
+    };
+    const std::vector<Case> cases = {
+        {"20px", 44, 92}, {"50%", 48, 144}, // the first line has half the width
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Indent);
+        Fixture f;
+        auto s = Indented(c.Indent, "aaa bbbbb")(f);
         int32_t min = 0, max = 0;
         s->WidthRange(&f.canvas, min, max);
         EXPECT_EQ(min, c.Min);
