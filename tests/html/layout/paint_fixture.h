@@ -70,6 +70,12 @@ struct Fixture
         auto attributes = testing_support::AttributeList(specs);
         return section.PutImage(*attributes, nullptr, source++);
     }
+    // An INPUT with these attributes.
+    html::TFormControlObj* PutControl(html::TSection& section, std::vector<testing_support::AttrSpec> specs)
+    {
+        auto attributes = testing_support::AttributeList(specs);
+        return section.PutFormControl(html::InputSy, doc, *attributes, nullptr, source++, Root());
+    }
     // A finished paragraph of one style holding text.
     std::unique_ptr<html::TSection> Paragraph(std::string_view text,
                                               std::initializer_list<std::pair<const char*, const char*>> decls = {})

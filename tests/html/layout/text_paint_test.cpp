@@ -45,6 +45,26 @@ std::vector<plat::TDrawCall> Fills(std::vector<plat::TDrawCall>& calls)
 
 using Strings = std::vector<std::string>;
 
+// What LinkAtPoint answers, with the link target it hands over owned.
+struct LinkAnswer
+{
+    LinkHits Hits = 0;
+    std::unique_ptr<TUrlTarget> Url;
+    TFormControlObj* Control = nullptr;
+    std::string Title;
+
+    std::string UrlText() const { return Url ? Url->Url : ""; }
+};
+
+LinkAnswer AskLink(TSection& section, plat::TCanvas& canvas, int32_t x, int32_t y)
+{
+    LinkAnswer a;
+    TUrlTarget* url = nullptr;
+    a.Hits = section.LinkAtPoint(&canvas, x, y, url, a.Control, a.Title);
+    a.Url.reset(url);
+    return a;
+}
+
 TEST(TextPaint, DrawsOnlyTheLinesInTheClipBandAndReturnsTheSectionBottom)
 {
     struct Case
@@ -419,17 +439,14 @@ TEST(TextPaint, LinkAtPointGivesTheLinkAndTitleOfTheCharacterUnderThePoint)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.X);
-        TUrlTarget* url = nullptr;
-        TFormControlObj* control = nullptr;
-        std::string title;
         f.doc.HoverLink = nullptr;
-        EXPECT_EQ(s->LinkAtPoint(&f.canvas, c.X, c.Y, url, control, title), c.Hits);
-        std::unique_ptr<TUrlTarget> owned(url);
-        EXPECT_EQ(owned ? owned->Url : "", c.Url);
+        const LinkAnswer answer = AskLink(*s, f.canvas, c.X, c.Y);
+        EXPECT_EQ(answer.Hits, c.Hits);
+        EXPECT_EQ(answer.UrlText(), c.Url);
         if (c.Hits) {
-            EXPECT_EQ(owned->Target, "main");
-            EXPECT_EQ(owned->LinkId, link.LinkId);
-            EXPECT_EQ(title, "a hint");
+            EXPECT_EQ(answer.Url->Target, "main");
+            EXPECT_EQ(answer.Url->LinkId, link.LinkId);
+            EXPECT_EQ(answer.Title, "a hint");
             EXPECT_EQ(f.doc.HoverLink, s->Fonts->Items(1));
         } else
             EXPECT_EQ(f.doc.HoverLink, nullptr);
@@ -481,13 +498,10 @@ TEST(TextPaint, LinkAtPointOverAnImageUsesItsMapOrItsLink)
         f.LayOut(*s, 400);
         f.Paint(*s);
 
-        TUrlTarget* url = nullptr;
-        TFormControlObj* control = nullptr;
-        std::string title;
-        EXPECT_EQ(s->LinkAtPoint(&f.canvas, image->PlacedX + c.DX, image->PlacedY + c.DY, url, control, title), c.Hits);
-        std::unique_ptr<TUrlTarget> owned(url);
-        EXPECT_EQ(owned ? owned->Url : "", c.Url);
-        EXPECT_EQ(title, c.Title);
+        const LinkAnswer answer = AskLink(*s, f.canvas, image->PlacedX + c.DX, image->PlacedY + c.DY);
+        EXPECT_EQ(answer.Hits, c.Hits);
+        EXPECT_EQ(answer.UrlText(), c.Url);
+        EXPECT_EQ(answer.Title, c.Title);
         EXPECT_EQ(f.doc.HoverImage, image);
 
         TImageObj* hit = nullptr;
@@ -677,17 +691,12 @@ TEST(TextPaint, ScanEitherFindsTheEarlierOfTwoBytes)
         EXPECT_EQ(ScanEither(c.Text, c.From, 'a', 'A'), c.Found) << c.Text;
 }
 
-} // namespace
-
-namespace {
-
 TEST(TextPaint, FormControlsArePlacedInTheLineAndTheTextGoesOnBehindThem)
 {
     Fixture f;
     auto s = f.Make(f.Root());
     f.Put(*s, "ab");
-    auto attributes = testing_support::AttributeList({{TypeSy, "checkbox"}});
-    TFormControlObj* box = s->PutFormControl(InputSy, f.doc, *attributes, nullptr, f.source++, f.Root());
+    TFormControlObj* box = f.PutControl(*s, {{TypeSy, "checkbox"}});
     ASSERT_NE(box, nullptr);
     f.Put(*s, "cd");
     s->FinishText();
@@ -726,33 +735,24 @@ TEST(TextPaint, FormControlsArePlacedInTheLineAndTheTextGoesOnBehindThem)
     EXPECT_EQ(caretX, afterBox);
 }
 
-} // namespace
-
-namespace {
-
 TEST(TextPaint, AnImageInputUnderThePointTakesTheClickAndItsPoint)
 {
     Fixture f;
     auto s = f.Make(f.Root());
     f.Put(*s, "x");
-    auto attributes = testing_support::AttributeList({{TypeSy, "image"}, {WidthSy, "40"}, {HeightSy, "30"}});
-    auto* input = dynamic_cast<TImageFormControlObj*>(
-        s->PutFormControl(InputSy, f.doc, *attributes, nullptr, f.source++, f.Root()));
+    auto* input =
+        dynamic_cast<TImageFormControlObj*>(f.PutControl(*s, {{TypeSy, "image"}, {WidthSy, "40"}, {HeightSy, "30"}}));
     ASSERT_NE(input, nullptr);
     ASSERT_NE(input->Image, nullptr);
     s->FinishText();
     f.LayOut(*s, 400);
     f.Paint(*s);
 
-    TUrlTarget* url = nullptr;
-    TFormControlObj* control = nullptr;
-    std::string title;
-    const LinkHits hits =
-        s->LinkAtPoint(&f.canvas, input->Image->PlacedX + 6, input->Image->PlacedY + 9, url, control, title);
-    EXPECT_TRUE(hits & HitFormControl);
-    EXPECT_FALSE(hits & HitLink);
-    EXPECT_EQ(url, nullptr);
-    EXPECT_EQ(control, input);
+    const LinkAnswer answer = AskLink(*s, f.canvas, input->Image->PlacedX + 6, input->Image->PlacedY + 9);
+    EXPECT_TRUE(answer.Hits & HitFormControl);
+    EXPECT_FALSE(answer.Hits & HitLink);
+    EXPECT_EQ(answer.Url, nullptr);
+    EXPECT_EQ(answer.Control, input);
     EXPECT_EQ(input->HitX, 6);
     EXPECT_EQ(input->HitY, 9);
 }
