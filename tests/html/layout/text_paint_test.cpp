@@ -542,9 +542,16 @@ TEST(TextPaint, CountFittingAnswersForTheSectionPieceAndLayoutAsked)
                  std::fill(std::begin(m.Widths), std::end(m.Widths), 10);
              });
              f.LayOut(*narrow, 300);
-             ++f.doc.LayoutPass;
          },
          narrow.get(), 40, 0, 8, 4},
+        {"in a new layout pass of the document",
+         [&] {
+             f.provider->SetCustomizer([](const plat::TFont&, plat::TFixedMetrics& m) {
+                 std::fill(std::begin(m.Widths), std::end(m.Widths), 12);
+             });
+             ++f.doc.LayoutPass;
+         },
+         narrow.get(), 40, 0, 8, 3},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.Name);
