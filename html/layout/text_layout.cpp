@@ -60,8 +60,7 @@ bool IsObjectChar(char c)
     return c == sc::FormControl || c == sc::Object;
 }
 
-// Text pieces of a single-byte font are measured in chunks, so a line of a long run costs about its own length;
-// double-byte text is measured whole, as a chunk could end inside a pair.
+// Text pieces are measured in growing chunks, so a line of a long run costs about its own length.
 constexpr int32_t FirstChunk = 128;
 
 // Form controls as the layout sees them; a section without a list has none.
@@ -413,8 +412,8 @@ int32_t TSection::FitCount(plat::TCanvas& canvas, int32_t start, int32_t n, int3
         } else {
             const int32_t piece = std::min({runLen, toObject, toControl});
             int32_t extent = 0;
-            const int32_t fitted = FitWithExtent(canvas, pos, piece, avail - used - run->Overhang,
-                                                 !run->TheFont->LeadByteSet.none(), extent);
+            const int32_t fitted =
+                FitWithExtent(canvas, pos, piece, avail - used - run->Overhang, run->TheFont->LeadByteSet, extent);
             count += fitted;
             if (fitted < piece)
                 break;
@@ -426,20 +425,29 @@ int32_t TSection::FitCount(plat::TCanvas& canvas, int32_t start, int32_t n, int3
     return count + (hasBR && count == limit ? 1 : 0);
 }
 
-int32_t TSection::FitWithExtent(plat::TCanvas& canvas, int32_t start, int32_t count, int32_t maxExtent, bool doubleByte,
-                                int32_t& extent) const
+int32_t TSection::FitWithExtent(plat::TCanvas& canvas, int32_t start, int32_t count, int32_t maxExtent,
+                                const TLeadByteSet& leadBytes, int32_t& extent) const
 {
     extent = 0;
     if (maxExtent <= 0)
         return 0;
+    const bool doubleByte = leadBytes.any();
     int32_t fitted = 0;
-    int32_t chunk = doubleByte ? count : FirstChunk;
+    int32_t chunk = FirstChunk;
     while (fitted < count) {
-        const int32_t len = std::min(chunk, count - fitted);
+        const char* chars = TextChars + start + fitted;
+        int32_t len = std::min(chunk, count - fitted);
+        // A chunk of double-byte text ends between characters; it starts at one, as every piece does.
+        if (doubleByte && len < count - fitted) {
+            int32_t end = 0;
+            while (end < len)
+                end += leadBytes[static_cast<unsigned char>(chars[end])] ? 2 : 1;
+            len = std::min(end, count - fitted);
+        }
         int fit = 0;
         plat::TSize size;
-        plat::GetTextExtentExPoint(canvas, std::string_view(TextChars + start + fitted, static_cast<size_t>(len)),
-                                   maxExtent - extent, &fit, nullptr, size);
+        plat::GetTextExtentExPoint(canvas, std::string_view(chars, static_cast<size_t>(len)), maxExtent - extent, &fit,
+                                   nullptr, size);
         fitted += fit;
         // The extent of a part that fits only in part is of no use: the fitting stops there.
         if (fit < len)

@@ -179,8 +179,8 @@ protected:
     // RunWidth with the first line's indent for a piece that starts the text.
     int32_t PieceWidth(plat::TCanvas& canvas, int32_t start, int32_t count);
     // How many of count characters from start fit into maxExtent, and their width when all do.
-    int32_t FitWithExtent(plat::TCanvas& canvas, int32_t start, int32_t count, int32_t maxExtent, bool doubleByte,
-                          int32_t& extent) const;
+    int32_t FitWithExtent(plat::TCanvas& canvas, int32_t start, int32_t count, int32_t maxExtent,
+                          const TLeadByteSet& leadBytes, int32_t& extent) const;
     // Text pieces add their overhang once (overhangSign 1) or take it off (-1).
     int32_t MeasureRun(plat::TCanvas& canvas, int32_t start, int32_t count, int overhangSign);
 

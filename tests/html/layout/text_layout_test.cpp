@@ -104,6 +104,14 @@ std::string Lines(const TSection& section)
 const std::string Kanji = "\x88\x9F"; // one double-byte character of code page 932
 const std::string Br(1, sectionchar::LineBreak);
 
+std::string Repeated(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 // Builds a finished paragraph for a case.
 using SectionMaker = std::function<std::unique_ptr<TSection>(Fixture&)>;
 
@@ -259,6 +267,8 @@ TEST(TextLayout, BreaksLinesBetweenTheFloatEdges)
         {"double-byte text breaks before a double-byte character", DoubleByte("aaaa" + Kanji), 40, "aaaa|**", 42, 42,
          40},
         {"double-byte text breaks after a trail byte", DoubleByte(Kanji + "abcd"), 40, "**|abcd", 42, 42, 40},
+        {"a long double-byte line is measured to its end", DoubleByte("a" + Repeated(Kanji, 80)), 1200,
+         "a" + std::string(148, '*') + "|" + std::string(12, '*'), 42, 42, 1200},
         {"a later wider font is measured, not fitted blindly",
          [](Fixture& f) {
              auto s = Section(f, f.Root());
