@@ -1,6 +1,11 @@
 #include "bench_support.h"
 
+#include "html/parser/lexer.h"
+#include "html/parser/symbols.h"
+#include "platform/gui/application.h"
 #include "tests/support/forum_copy_maker.h"
+
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +18,29 @@ std::filesystem::path ForumCopy(int posts, int seed)
 {
     return forum_copy_maker::MakeOnce(std::filesystem::temp_directory_path() / "zelmorin-bench", ZEL_SOURCE_DIR, posts,
                                       seed);
+}
+
+void EnsureGuiApplication()
+{
+    if (QGuiApplication::instance())
+        return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("FONTCONFIG_FILE", ZEL_SOURCE_DIR "/tests/fonts/fonts.conf", 0);
+    plat::PrepareApplication();
+    static int argc = 1;
+    static char name[] = "zelmorin_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+int LexPage(html::THtmlLexer& lexer, const std::string& page)
+{
+    lexer.Start(page);
+    lexer.NextChar();
+    int tokens = 0;
+    for (lexer.NextToken(); lexer.CurrentSymbol != html::EofSy; lexer.NextToken())
+        ++tokens;
+    return tokens;
 }
 
 int Run(const std::string& command)

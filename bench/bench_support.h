@@ -6,11 +6,22 @@
 #include <string>
 #include <vector>
 
+namespace html {
+class THtmlLexer;
+}
+
 namespace bench_support {
 
 // A start folder written by tools/make_forum.py with these arguments, made once under the system's temporary
 // folder and reused by later runs; empty when the tool fails.
 std::filesystem::path ForumCopy(int posts, int seed = 2004);
+
+// The GUI application that fonts need, made on first call with the offscreen platform and the tests' fontconfig
+// file (the benchmark main makes none).
+void EnsureGuiApplication();
+
+// Reads the page to its end with the lexer; returns the number of tokens.
+int LexPage(html::THtmlLexer& lexer, const std::string& page);
 
 // Runs a shell command; returns its exit status.
 int Run(const std::string& command);
