@@ -67,7 +67,9 @@ struct TableDoc
     html::TCellObj& AddCell(html::TCellList& row, const Content& content, const std::vector<Attr>& attrs = {},
                             const std::string& name = "cell")
     {
-        auto cell = std::make_unique<html::TCellObj>(&doc, nullptr, MakeAttributes(attrs).get(), html::AlignKind{0});
+        // As the tree builder makes a cell: with the element's style, here an empty one.
+        html::TProperties style;
+        auto cell = std::make_unique<html::TCellObj>(&doc, &style, MakeAttributes(attrs).get(), html::AlignKind{0});
         if (content.Min || content.Max || content.Height || content.Positions)
             Fill(*cell->Cell, content, name, &log);
         html::TCellObj& added = *cell;
