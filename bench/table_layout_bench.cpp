@@ -1,11 +1,11 @@
 // A forum thread list as one table of 10,000 rows and three columns (subject, author, date), laid out at 800
 // pixels and one screen painted at its end, beside the lexer reading the same table's HTML. Text sections are
 // stood in for by lines of a fixed height and width range, so that the figure is the table's own work.
+#include "bench_support.h"
 #include "html/doc/document_state.h"
 #include "html/layout/table.h"
 #include "html/parser/lexer.h"
 #include "html/support/attributes.h"
-#include "bench_support.h"
 #include "platform/gui/bitmap.h"
 
 #include <benchmark/benchmark.h>
@@ -90,9 +90,8 @@ std::string ThreadTableHtml()
 {
     std::string html = "<table border=1 cellpadding=3>\r\n";
     for (int r = 0; r < Rows; ++r)
-        html += "<tr><td><a href=\"messages/" + std::to_string(r) + ".htm\">Re: Frage zum Thema " +
-                std::to_string(r) + "</a></td><td>Jemand</td><td>19.12.2004 10:" + std::to_string(r % 60) +
-                "</td></tr>\r\n";
+        html += "<tr><td><a href=\"messages/" + std::to_string(r) + ".htm\">Re: Frage zum Thema " + std::to_string(r) +
+                "</a></td><td>Jemand</td><td>19.12.2004 10:" + std::to_string(r % 60) + "</td></tr>\r\n";
     return html + "</table>\r\n";
 }
 

@@ -27,8 +27,7 @@ bool HasPercent(std::string_view text)
 
 // Cells.
 
-TCellObj::TCellObj(TDocState* document, TProperties* properties, TAttributeList* attributes,
-                   AlignKind defaultVertAlign)
+TCellObj::TCellObj(TDocState* document, TProperties* properties, TAttributeList* attributes, AlignKind defaultVertAlign)
     : VertAlign(defaultVertAlign), Cell(std::make_unique<TCell>(document)), document_(document)
 {
     std::string imageUrl;
@@ -271,8 +270,8 @@ int32_t TCellList::TallestCellInPass(plat::TCanvas* canvas, const TColumnArray& 
         if (cell->RowSpan == pass) {
             // Measured only: the positions are handed out when the cells are placed.
             int32_t maxWidth = 0, curs = 0;
-            cell->ContentHeight = cell->Cell->LayOut(canvas, 0, cell->CellWidth - cell->HorzExtra - spacing, 0,
-                                                     maxWidth, curs);
+            cell->ContentHeight =
+                cell->Cell->LayOut(canvas, 0, cell->CellWidth - cell->HorzExtra - spacing, 0, maxWidth, curs);
             tallest = std::max(tallest, std::max(cell->SpecHeight, cell->ContentHeight + cell->VertExtra));
         } else if (pass < cell->RowSpan)
             later = true;
@@ -336,11 +335,10 @@ TDocTable::TDocTable(TDocState* document, const TDocTable& source)
       Expanded(source.Expanded), HasBorder(source.HasBorder), CaptionOnTop(source.CaptionOnTop),
       TableIndent(source.TableIndent), Floating(source.Floating), ColumnCount(source.ColumnCount),
       TableWidth(source.TableWidth), BoxWidth(source.BoxWidth), SpecWidth(source.SpecWidth),
-      SpecWidthIsPercent(source.SpecWidthIsPercent), SpecHeight(source.SpecHeight),
-      AnyPixelWidth(source.AnyPixelWidth), CaptionHeight(source.CaptionHeight), RowsHeight(source.RowsHeight),
-      CellPadding(source.CellPadding), CellSpacing(source.CellSpacing), CaptionMinWidth(source.CaptionMinWidth),
-      Widths(source.Widths), Percents(source.Percents), BorderColorLight(source.BorderColorLight),
-      BorderColorDark(source.BorderColorDark)
+      SpecWidthIsPercent(source.SpecWidthIsPercent), SpecHeight(source.SpecHeight), AnyPixelWidth(source.AnyPixelWidth),
+      CaptionHeight(source.CaptionHeight), RowsHeight(source.RowsHeight), CellPadding(source.CellPadding),
+      CellSpacing(source.CellSpacing), CaptionMinWidth(source.CaptionMinWidth), Widths(source.Widths),
+      Percents(source.Percents), BorderColorLight(source.BorderColorLight), BorderColorDark(source.BorderColorDark)
 {
     for (int i = 0; i < source.Rows.Count(); ++i)
         Rows.Add(std::make_unique<TCellList>(document, *source.Rows[i]));

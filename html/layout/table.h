@@ -23,7 +23,7 @@ inline constexpr int MaxTableColumns = 200;
 // Column widths, percentages and the layout's minimum and maximum widths: fixed, no allocation per column.
 using TColumnArray = std::array<int32_t, MaxTableColumns + 1>;
 
-// The system's highlight and shadow colours: a table's 3-D colours until BORDERCOLOR... changes them.
+// The system's highlight and shadow colours: a table's 3-D colours unless its attributes give others.
 inline constexpr TColor DefaultBorderLight = 0x80000014;
 inline constexpr TColor DefaultBorderDark = 0x80000010;
 

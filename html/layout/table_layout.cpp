@@ -157,21 +157,18 @@ void TDocTable::ColumnWidthsPlain(plat::TCanvas* canvas, int32_t& totalMin, int3
             min = std::max(min, cell.SpecWidth);
             max = std::max(min, cell.SpecWidth);
         }
-        // The covered columns grow in proportion to what they have.
-        if (sumMin < min) {
-            if (sumMin <= 0)
-                minW[c] = min;
+        // The covered columns grow in proportion to what they have; with nothing, the first takes it all.
+        auto grow = [&](TColumnArray& w, int32_t need, int32_t sum) {
+            if (sum >= need)
+                return;
+            if (sum <= 0)
+                w[c] = need;
             else
                 for (int k = c; k <= last; ++k)
-                    minW[k] += plat::MulDiv(minW[k], min - sumMin, sumMin);
-        }
-        if (sumMax < max) {
-            if (sumMax <= 0)
-                maxW[c] = max;
-            else
-                for (int k = c; k <= last; ++k)
-                    maxW[k] += plat::MulDiv(maxW[k], max - sumMax, sumMax);
-        }
+                    w[k] += plat::MulDiv(w[k], need - sum, sum);
+        };
+        grow(minW, min, sumMin);
+        grow(maxW, max, sumMax);
     });
     totalMin = SumOf(minW, 0, ColumnCount - 1);
     totalMax = SumOf(maxW, 0, ColumnCount - 1);
@@ -501,9 +498,8 @@ int32_t TDocTable::LayOut(plat::TCanvas* canvas, int32_t, int32_t y, int32_t, in
     LayoutY = PosY = DrawnTop = y;
     FirstPos = curs;
     // A list item waiting for its first baseline gets the table's bottom.
-    int32_t* baseline = Document && Document->BaselineRequest && *Document->BaselineRequest == 0
-                            ? Document->BaselineRequest
-                            : nullptr;
+    int32_t* baseline =
+        Document && Document->BaselineRequest && *Document->BaselineRequest == 0 ? Document->BaselineRequest : nullptr;
 
     const int32_t room = iMgr.RightEdgeAt(y) - iMgr.LeftEdgeAt(y);
     const bool specified = SpecWidth > 0;

@@ -90,9 +90,8 @@ void TCellObj::Paint(plat::TCanvas* canvas, const plat::TRect& aRect, int32_t x,
     // The border-colour region keeps only the spacing: the cell's box, and its frame's pixel, come out of it.
     if (region) {
         const int32_t m = border3D ? 1 : 0;
-        const plat::TRegion cut =
-            plat::CreateRectRgn(x + spacing - m, std::max(y0 + spacing - m, -200), x + CellWidth + m,
-                                std::min(y0 + CellHeight + m, 5000));
+        const plat::TRegion cut = plat::CreateRectRgn(x + spacing - m, std::max(y0 + spacing - m, -200),
+                                                      x + CellWidth + m, std::min(y0 + CellHeight + m, 5000));
         plat::CombineRgn(*region, *region, cut, plat::RGN_DIFF);
     }
 }
@@ -141,8 +140,7 @@ int32_t TCellList::PaintRow(plat::TCanvas* canvas, TDocState& document, const pl
     return rowBottom;
 }
 
-int32_t TDocTable::Paint(plat::TCanvas* canvas, const plat::TRect& aRect, IndentManager&, int32_t x, int32_t,
-                         int32_t)
+int32_t TDocTable::Paint(plat::TCanvas* canvas, const plat::TRect& aRect, IndentManager&, int32_t x, int32_t, int32_t)
 {
     const int32_t y = LayoutY;
     const int32_t y0 = y - Document->YOff;

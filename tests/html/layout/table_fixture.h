@@ -2,6 +2,7 @@
 // Tables for tests, built the way the tree builder builds them: a table in a document root, rows, and cells whose
 // content is one probe section of a known width range and height.
 #include "html/layout/table.h"
+#include "html/style/colors.h"
 #include "html/support/attributes.h"
 #include "probe_section.h"
 
@@ -24,6 +25,14 @@ inline std::unique_ptr<html::TAttributeList> MakeAttributes(const std::vector<At
     for (const Attr& a : attrs)
         list->Add(std::make_unique<html::TAttribute>(a.Symbol, a.Num, a.Text));
     return list;
+}
+
+// A colour as an attribute gives it.
+inline html::TColor ParsedColor(const char* text)
+{
+    html::TColor c = 0;
+    html::ParseColor(text, false, c);
+    return c;
 }
 
 // What a cell holds: nothing when every value is 0.

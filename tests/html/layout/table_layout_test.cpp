@@ -54,19 +54,18 @@ TEST(TableSpans, ExpandIntoPlaceholders)
         {"rowspan 5 in the second-last row is cut", {{{1, 1}}, {{1, 5}}, {{1, 1}}}, "C1 / C2 / f0C1"},
         {"colspan without rowspan leaves nil", {{{2, 1}, {1, 1}}, {{1, 1}}}, "C1-C1 / C1"},
         {"a short row gets nothing at its end", {{{1, 1}, {1, 1}, {1, 1}}, {{1, 1}}}, "C1C1C1 / C1"},
-        {"a rowspan below a wider row is padded with fillers", {{{1, 1}, {1, 1}, {1, 2}}, {{1, 1}}},
-         "C1C1C2 / C1f0f0"},
+        {"a rowspan below a wider row is padded with fillers", {{{1, 1}, {1, 1}, {1, 2}}, {{1, 1}}}, "C1C1C2 / C1f0f0"},
         // The rowspan pushes D beyond the columns first counted; its span is still cut to the rows left.
-        {"a cell pushed right keeps no span past the last row", {{{1, 2}, {1, 1}}, {{1, 1}, {1, 5}}},
-         "C2C1 / f0C1C1"},
+        {"a cell pushed right keeps no span past the last row", {{{1, 2}, {1, 1}}, {{1, 1}, {1, 5}}}, "C2C1 / f0C1C1"},
     };
     for (const SpanCase& c : cases) {
         TableDoc t(Tight);
         for (const auto& cells : c.rows) {
             TCellList& row = t.AddRow();
             for (auto [colSpan, rowSpan] : cells)
-                t.AddCell(row, {10, 10, 10},
-                          {{ColSpanSy, colSpan, std::to_string(colSpan)}, {RowSpanSy, rowSpan, std::to_string(rowSpan)}});
+                t.AddCell(
+                    row, {10, 10, 10},
+                    {{ColSpanSy, colSpan, std::to_string(colSpan)}, {RowSpanSy, rowSpan, std::to_string(rowSpan)}});
         }
         t.table->ExpandSpans();
         EXPECT_EQ(Shape(*t.table), c.shape) << c.name;
@@ -103,7 +102,10 @@ TEST(TableColumns, WidthsFromContentAndAttributes)
     const std::vector<WidthCase> cases = {
         {"minimum 50, maximum 300 twice in 400", {{{{50, 300, 10}, {}}, {{50, 300, 10}, {}}}}, 0, 400, {200, 200}},
         {"50 % of a 600 table", {{{{40, 100, 10}, {half}}, {{40, 100, 10}, {}}}}, 600, 800, {300, 300}},
-        {"percentages above 100 % only distribute", {{{{50, 100, 10}, {sixty}}, {{50, 100, 10}, {sixty}}}}, 0, 400,
+        {"percentages above 100 % only distribute",
+         {{{{50, 100, 10}, {sixty}}, {{50, 100, 10}, {sixty}}}},
+         0,
+         400,
          {100, 100}},
         {"100 % and a further column fit by dropping to the room",
          {{{{50, 100, 10}, {full}}, {{50, 100, 10}, {}}}},
@@ -112,7 +114,10 @@ TEST(TableColumns, WidthsFromContentAndAttributes)
          {350, 50}},
         {"everything fits: maxima", {{{{20, 80, 10}, {}}, {{30, 90, 10}, {}}}}, 0, 400, {80, 90}},
         {"too narrow: minima", {{{{200, 300, 10}, {}}, {{300, 400, 10}, {}}}}, 0, 400, {200, 300}},
-        {"a pixel width caps the maximum", {{{{20, 300, 10}, {{WidthSy, 60, "60"}}}, {{20, 40, 10}, {}}}}, 0, 400,
+        {"a pixel width caps the maximum",
+         {{{{20, 300, 10}, {{WidthSy, 60, "60"}}}, {{20, 40, 10}, {}}}},
+         0,
+         400,
          {60, 40}},
     };
     for (const WidthCase& c : cases) {

@@ -18,11 +18,10 @@ using zel_test::TableDoc;
 
 namespace {
 
+// Without the flag the canvas strips.
 TColor Color(const char* text)
 {
-    TColor c = 0;
-    EXPECT_TRUE(ParseColor(text, false, c)) << text;
-    return c & 0xFFFFFF;
+    return zel_test::ParsedColor(text) & 0xFFFFFF;
 }
 
 // A probe that answers every query, named after its place.
@@ -72,17 +71,11 @@ TEST(TableHitTests, CellsCaptionAndSpacing)
     };
     // The rows stand at X 44 (the caption is 88 wider): cell A from 44, B from 98, the rows end at 156.
     const std::vector<Case> cases = {
-        {true, 60, 20, "A"},
-        {true, 110, 20, "B"},
-        {true, 60, 12, ""}, // the spacing above the cells
+        {true, 60, 20, "A"},        {true, 110, 20, "B"},       {true, 60, 12, ""}, // the spacing above the cells
         {true, 20, 20, ""}, // beside the rows, below the caption
-        {true, 20, 5, "caption"},
-        {true, 190, 5, "caption"},
-        {true, 201, 5, ""},
+        {true, 20, 5, "caption"},   {true, 190, 5, "caption"},  {true, 201, 5, ""},
         {true, 60, 38, ""}, // the table's bottom
-        {false, 60, 10, "A"},
-        {false, 20, 30, "caption"},
-        {false, 20, 10, ""},
+        {false, 60, 10, "A"},       {false, 20, 30, "caption"}, {false, 20, 10, ""},
         {false, 60, 30, "caption"},
     };
     for (const Case& c : cases) {
@@ -126,9 +119,8 @@ TEST(TableQueries, CaptionAndCellsInOrder)
         t.CopySelectedText();
     };
     const std::vector<Case> cases = {
-        {true, search, "caption A B"},     {false, search, "A B caption"},
-        {false, toDocForward, "caption A B"}, {true, toDocBackward, "B A caption"},
-        {false, charAt, "caption B"},    {false, copy, "A B caption"},
+        {true, search, "caption A B"},        {false, search, "A B caption"}, {false, toDocForward, "caption A B"},
+        {true, toDocBackward, "B A caption"}, {false, charAt, "caption B"},   {false, copy, "A B caption"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         HitTable t(cases[i].captionOnTop);
@@ -271,7 +263,7 @@ TEST(TablePainting, BackgroundsSpacingColourAndFrames)
     EXPECT_EQ(at(130, 15), Color("white")); // C has none
     EXPECT_EQ(at(57, 15), Color("red"));    // the spacing between A and B
     EXPECT_EQ(at(58, 15), Color("red"));
-    EXPECT_EQ(at(15, 1), Color("red")); // the spacing above the cells
+    EXPECT_EQ(at(15, 1), Color("red"));    // the spacing above the cells
     EXPECT_EQ(at(3, 15), Color("blue"));   // A's sunken frame: dark at the left
     EXPECT_EQ(at(59, 15), Color("white")); // the empty cell has no frame
     EXPECT_EQ(at(0, 15), Color("yellow")); // the raised table frame: light at the left

@@ -1,5 +1,4 @@
 #include "html/layout/table.h"
-#include "html/style/colors.h"
 #include "table_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +10,10 @@ using namespace html;
 using zel_test::Attr;
 using zel_test::Content;
 using zel_test::MakeAttributes;
+using zel_test::ParsedColor;
 using zel_test::TableDoc;
 
 namespace {
-
-TColor Color(const char* text)
-{
-    TColor c = 0;
-    EXPECT_TRUE(ParseColor(text, false, c)) << text;
-    return c;
-}
 
 TEST(TableAttributes, SpacingPaddingAndBorder)
 {
@@ -58,9 +51,9 @@ TEST(TableAttributes, BorderColorStandsForTheThreeDColoursNotGiven)
 
     TableDoc t({{BorderColorSy, 0, "red"}, {BorderColorLightSy, 0, "yellow"}});
     EXPECT_TRUE(t.table->HasBorderColor);
-    EXPECT_EQ(t.table->BorderColor, Color("red"));
-    EXPECT_EQ(t.table->BorderColorLight, Color("yellow"));
-    EXPECT_EQ(t.table->BorderColorDark, Color("red"));
+    EXPECT_EQ(t.table->BorderColor, ParsedColor("red"));
+    EXPECT_EQ(t.table->BorderColorLight, ParsedColor("yellow"));
+    EXPECT_EQ(t.table->BorderColorDark, ParsedColor("red"));
 
     TableDoc bad({{BorderColorSy, 0, "notacolour"}});
     EXPECT_FALSE(bad.table->HasBorderColor);
@@ -150,19 +143,19 @@ TEST(TableRowsBuild, RowHeightAndColoursReachTheCells)
     EXPECT_EQ(high.SpecHeight, 60);
     row.ApplyRowColor();
     EXPECT_TRUE(low.Cell->HasBackground);
-    EXPECT_EQ(low.Cell->BackgroundColor, Color("yellow"));
-    EXPECT_EQ(own.Cell->BackgroundColor, Color("blue"));
+    EXPECT_EQ(low.Cell->BackgroundColor, ParsedColor("yellow"));
+    EXPECT_EQ(own.Cell->BackgroundColor, ParsedColor("blue"));
 
     // The table's colour goes to the cells that still have none.
     TableDoc u;
     u.table->HasBgColor = true;
-    u.table->BgColor = Color("green");
+    u.table->BgColor = ParsedColor("green");
     TCellList& plain = u.AddRow();
     TCellObj& bare = u.AddCell(plain, {});
     TCellObj& blue = u.AddCell(plain, {}, {{BgColorSy, 0, "blue"}});
     u.table->ExpandSpans();
-    EXPECT_EQ(bare.Cell->BackgroundColor, Color("green"));
-    EXPECT_EQ(blue.Cell->BackgroundColor, Color("blue"));
+    EXPECT_EQ(bare.Cell->BackgroundColor, ParsedColor("green"));
+    EXPECT_EQ(blue.Cell->BackgroundColor, ParsedColor("blue"));
 }
 
 TEST(TableRowsBuild, PageBreakFlagsOfACellMarkItsRow)
@@ -183,7 +176,7 @@ TEST(TableClone, CopiesTheExpandedStructureAndBackgroundsOnlyWhenPrinted)
     for (bool printBackgrounds : {false, true}) {
         TableDoc t({{BorderColorSy, 0, "red"}, {CellSpacingSy, 0, "0"}});
         t.table->HasBgColor = true;
-        t.table->BgColor = Color("green");
+        t.table->BgColor = ParsedColor("green");
         TCellList& r0 = t.AddRow();
         t.AddCell(r0, {10, 20, 10}, {{ColSpanSy, 2, "2"}, {BgColorSy, 0, "blue"}});
         t.LayOut(300);
