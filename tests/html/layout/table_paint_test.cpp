@@ -271,4 +271,29 @@ TEST(TablePainting, BackgroundsSpacingColourAndFrames)
     EXPECT_EQ(at(200, 15), Color("white"));
 }
 
+TEST(TablePainting, RowSpanFillerCutsASliverFromTheSpacingColour)
+{
+    // A spans both rows; the second row's filler has no width or height, and its rectangle, turned the right way
+    // round, still takes a 2-pixel square from the spacing at its corner.
+    TableDoc t({{BorderSy, 1, "1"}, {BorderColorSy, 0, "red"}});
+    TCellList& r0 = t.AddRow();
+    t.AddCell(r0, {50, 50, 20}, {{RowSpanSy, 2, "2"}}, "A");
+    t.AddCell(r0, {50, 50, 20}, {}, "B");
+    TCellList& r1 = t.AddRow();
+    t.AddCell(r1, {50, 50, 20}, {}, "C");
+    t.LayOut(400);
+    ASSERT_EQ(t.table->Rows[0]->RowHeight, 26);
+
+    plat::TBitmap page(200, 80);
+    plat::TCanvas& canvas = page.Canvas();
+    canvas.Brush().SetColor(plat::clWhite);
+    canvas.FillRect({0, 0, 200, 80});
+    t.root.Paint(&canvas, {0, 0, 200, 80}, 6000, 0, 0, 0, 0);
+    auto at = [&](int x, int y) { return canvas.Pixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(1, 27), Color("white"));
+    EXPECT_EQ(at(2, 28), Color("white"));
+    EXPECT_EQ(at(1, 31), Color("red"));
+    EXPECT_EQ(at(1, 20), Color("red"));
+}
+
 } // namespace
