@@ -1,7 +1,13 @@
 #include "bench_support.h"
 
+#include "html/parser/lexer.h"
+#include "html/parser/symbols.h"
+#include "platform/gui/application.h"
 #include "tests/support/forum_copy_maker.h"
 
+#include <QGuiApplication>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -12,6 +18,29 @@ std::filesystem::path ForumCopy(int posts, int seed)
 {
     return forum_copy_maker::MakeOnce(std::filesystem::temp_directory_path() / "zelmorin-bench", ZEL_SOURCE_DIR, posts,
                                       seed);
+}
+
+void EnsureGuiApplication()
+{
+    if (QGuiApplication::instance())
+        return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("FONTCONFIG_FILE", ZEL_SOURCE_DIR "/tests/fonts/fonts.conf", 0);
+    plat::PrepareApplication();
+    static int argc = 1;
+    static char name[] = "zelmorin_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+int LexPage(html::THtmlLexer& lexer, const std::string& page)
+{
+    lexer.Start(page);
+    lexer.NextChar();
+    int tokens = 0;
+    for (lexer.NextToken(); lexer.CurrentSymbol != html::EofSy; lexer.NextToken())
+        ++tokens;
+    return tokens;
 }
 
 int Run(const std::string& command)
@@ -40,6 +69,29 @@ void CompareInTurn(benchmark::State& state, const std::function<void()>& ours, c
     state.counters["ours_us"] = oursUs / runs;
     state.counters[peerName + "_us"] = peerUs / runs;
     state.counters["ratio"] = peerUs > 0 ? oursUs / peerUs : 0;
+}
+
+void MediansInTurn(benchmark::State& state, const std::vector<TNamedCall>& calls, int rounds)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::vector<double>> samples(calls.size());
+    for (auto _ : state)
+        for (int r = 0; r < rounds; ++r)
+            for (size_t k = 0; k < calls.size(); ++k) {
+                const auto t0 = Clock::now();
+                calls[k].Call();
+                samples[k].push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            }
+    std::vector<double> medians;
+    for (auto& s : samples) {
+        std::nth_element(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(s.size() / 2), s.end());
+        medians.push_back(s.empty() ? 0 : s[s.size() / 2]);
+    }
+    for (size_t k = 0; k < calls.size(); ++k) {
+        state.counters[calls[k].Name + "_us"] = medians[k];
+        if (k > 0)
+            state.counters["ratio_" + calls[k].Name] = medians[k] > 0 ? medians[0] / medians[k] : 0;
+    }
 }
 
 } // namespace bench_support

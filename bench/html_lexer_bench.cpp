@@ -1,5 +1,6 @@
 // The lexer over a forum-like page: tags with attributes, text with references, comments. Its cost per byte
 // decides how fast a long page of posts opens.
+#include "bench_support.h"
 #include "html/parser/lexer.h"
 
 #include <benchmark/benchmark.h>
@@ -24,14 +25,8 @@ void LexForumPage(benchmark::State& state)
 {
     const std::string page = ForumPage(static_cast<int>(state.range(0)));
     html::THtmlLexer lexer;
-    for (auto _ : state) {
-        lexer.Start(page);
-        lexer.NextChar();
-        int tokens = 0;
-        for (lexer.NextToken(); lexer.CurrentSymbol != html::EofSy; lexer.NextToken())
-            ++tokens;
-        benchmark::DoNotOptimize(tokens);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench_support::LexPage(lexer, page));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
 }
 BENCHMARK(LexForumPage)->Arg(10)->Arg(1000);

@@ -1,12 +1,16 @@
 // Our inflate against zlib's on the same data in the same run: the 10,000 deflated posts of one forum copy
 // archive (each entry its own stream, as page requests inflate them) and one 20 MB stream of mixed text.
-// "ratio" is our time over zlib's (below 1 means faster).
+// "ratio" is our time over zlib's (below 1 means faster); where libdeflate is at hand, "ratio_libdeflate" is our
+// time over its time, the figure to close in on.
 #include "bench_support.h"
 #include "tests/zip/deflate_samples.h"
 #include "zip/component/memory_inflate.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
+#ifdef ZEL_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 #include <chrono>
 #include <cstring>
@@ -157,6 +161,21 @@ size_t InflateZlib(const DataSet& d, z_stream& z, std::string& out)
     return n;
 }
 
+#ifdef ZEL_HAVE_LIBDEFLATE
+size_t InflateLibdeflate(const DataSet& d, libdeflate_decompressor* dec, std::string& out)
+{
+    size_t n = 0;
+    for (const auto& s : d.streams) {
+        out.resize(s.size);
+        size_t got = 0;
+        if (libdeflate_deflate_decompress(dec, s.deflated.data(), s.deflated.size(), out.data(), out.size(), &got) ==
+            LIBDEFLATE_SUCCESS)
+            n += got;
+    }
+    return n;
+}
+#endif
+
 void Compare(benchmark::State& state, const DataSet& d)
 {
     if (d.streams.empty()) {
@@ -173,8 +192,13 @@ void Compare(benchmark::State& state, const DataSet& d)
         inflateEnd(&z);
         return;
     }
+#ifdef ZEL_HAVE_LIBDEFLATE
+    libdeflate_decompressor* dec = libdeflate_alloc_decompressor();
+    std::string best;
+    const bool withBest = InflateLibdeflate(d, dec, best) == d.total;
+#endif
     using Clock = std::chrono::steady_clock;
-    double tOurs = 0, tPeer = 0;
+    double tOurs = 0, tPeer = 0, tBest = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(InflateOurs(d, inflater, ours));
@@ -183,12 +207,25 @@ void Compare(benchmark::State& state, const DataSet& d)
         const auto t2 = Clock::now();
         tOurs += std::chrono::duration<double, std::milli>(t1 - t0).count();
         tPeer += std::chrono::duration<double, std::milli>(t2 - t1).count();
+#ifdef ZEL_HAVE_LIBDEFLATE
+        if (withBest) {
+            benchmark::DoNotOptimize(InflateLibdeflate(d, dec, best));
+            tBest += std::chrono::duration<double, std::milli>(Clock::now() - t2).count();
+        }
+#endif
     }
     inflateEnd(&z);
     const double runs = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = tOurs / runs;
     state.counters["zlib_ms"] = tPeer / runs;
     state.counters["ratio"] = tPeer > 0 ? tOurs / tPeer : 0;
+#ifdef ZEL_HAVE_LIBDEFLATE
+    libdeflate_free_decompressor(dec);
+    if (withBest) {
+        state.counters["libdeflate_ms"] = tBest / runs;
+        state.counters["ratio_libdeflate"] = tBest > 0 ? tOurs / tBest : 0;
+    }
+#endif
     state.counters["MB"] = static_cast<double>(d.total) / 1e6;
 }
 

@@ -77,4 +77,32 @@ void BM_PageRequestVsUnzip(benchmark::State& state)
 }
 BENCHMARK(BM_PageRequestVsUnzip)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Reading posts one after another: each view is the post, then the style sheet it links, which comes from the
+// index archive, so the one component switches archives twice per view. Medians of a view, of a warm request of
+// the post alone and of "unzip -p" of the post as a process, taken in turn in one run.
+void BM_PostViewWithStyleSheet(benchmark::State& state)
+{
+    if (Start().empty() || !UnzipOnce()) {
+        state.SkipWithError("no forum copy or no unzip");
+        return;
+    }
+    Setup s;
+    if (RequestOnce(s.requests, "messages/15432.htm") <= 0 || RequestOnce(s.requests, "style.css") <= 0) {
+        state.SkipWithError("the post or its style sheet did not come");
+        return;
+    }
+    app::TPageRequests single{s.state, s.status};
+    RequestOnce(single, "messages/15432.htm");
+    bench_support::MediansInTurn(
+        state,
+        {{"view",
+          [&] {
+              benchmark::DoNotOptimize(RequestOnce(s.requests, "messages/15432.htm"));
+              benchmark::DoNotOptimize(RequestOnce(s.requests, "style.css"));
+          }},
+         {"warm", [&] { benchmark::DoNotOptimize(RequestOnce(single, "messages/15432.htm")); }},
+         {"unzip", [] { UnzipOnce(); }}});
+}
+BENCHMARK(BM_PostViewWithStyleSheet)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -1,30 +1,15 @@
 // Text on the canvas: decoding, measuring and painting a paragraph, each beside the Qt call it stands in for.
+#include "bench_support.h"
 #include "platform/core/codepage.h"
-#include "platform/gui/application.h"
 #include "platform/gui/qt_canvas.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 namespace {
-
-// The benchmark main has no application; fonts need one.
-void EnsureApplication()
-{
-    if (QGuiApplication::instance())
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("FONTCONFIG_FILE", ZEL_SOURCE_DIR "/tests/fonts/fonts.conf", 0);
-    plat::PrepareApplication();
-    static int argc = 1;
-    static char name[] = "zelmorin_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
 
 std::string Paragraph(int words)
 {
@@ -66,7 +51,7 @@ BENCHMARK(DecodeCp932);
 
 void MeasureWithAdvanceTable(benchmark::State& state)
 {
-    EnsureApplication();
+    bench_support::EnsureGuiApplication();
     QImage image(10, 10, QImage::Format_RGB32);
     auto canvas = plat::CreateImageCanvas(image);
     canvas->Font().SetName("Arial");
@@ -85,7 +70,7 @@ BENCHMARK(MeasureWithAdvanceTable);
 
 void MeasureWithQtMetrics(benchmark::State& state)
 {
-    EnsureApplication();
+    bench_support::EnsureGuiApplication();
     plat::TFont font;
     font.SetName("Arial");
     font.SetSize(10);
@@ -99,7 +84,7 @@ BENCHMARK(MeasureWithQtMetrics);
 
 void PaintAtComputedPositions(benchmark::State& state)
 {
-    EnsureApplication();
+    bench_support::EnsureGuiApplication();
     QImage image(2000, 30, QImage::Format_RGB32);
     auto canvas = plat::CreateImageCanvas(image);
     canvas->Font().SetName("Arial");
@@ -114,7 +99,7 @@ BENCHMARK(PaintAtComputedPositions);
 
 void PaintWithQtDrawText(benchmark::State& state)
 {
-    EnsureApplication();
+    bench_support::EnsureGuiApplication();
     QImage image(2000, 30, QImage::Format_RGB32);
     plat::TFont font;
     font.SetName("Arial");

@@ -1,4 +1,5 @@
 // The procedural reader's inflate beside zlib's inflate on the same raw deflate data (1 MB of forum-like text).
+#include "bench_support.h"
 #include "platform/core/streams.h"
 #include "tests/zip/zip_builder.h"
 #include "zip/procedural/unzip_decoders.h"
@@ -30,50 +31,71 @@ const std::string& Packed()
     return packed;
 }
 
-void BM_ProceduralInflate(benchmark::State& state)
+bool ProceduralOnce()
 {
     const std::string& packed = Packed();
-    for (auto _ : state) {
-        plat::TMemoryStream in, out;
-        in.WriteString(packed);
-        in.SetPosition(0);
-        zip::ExtractionState s(in, out, static_cast<int32_t>(packed.size()), zip::SizeUnknown);
-        if (zip::DecodeDeflate(s) != zip::uzrOk || out.Size() != static_cast<int64_t>(Text().size()))
+    plat::TMemoryStream in, out;
+    in.WriteString(packed);
+    in.SetPosition(0);
+    zip::ExtractionState s(in, out, static_cast<int32_t>(packed.size()), zip::SizeUnknown);
+    const bool ok = zip::DecodeDeflate(s) == zip::uzrOk && out.Size() == static_cast<int64_t>(Text().size());
+    benchmark::DoNotOptimize(s.Crc);
+    return ok;
+}
+
+void BM_ProceduralInflate(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!ProceduralOnce())
             state.SkipWithError("inflate failed");
-        benchmark::DoNotOptimize(s.Crc);
-    }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Text().size()));
 }
 BENCHMARK(BM_ProceduralInflate);
 
 // zlib's inflate with the same work around it: output in 32 KB parts and a CRC over them.
-void BM_ZlibInflate(benchmark::State& state)
+bool ZlibOnce()
 {
     const std::string& packed = Packed();
-    std::string window(32768, '\0');
-    for (auto _ : state) {
-        plat::TMemoryStream out;
-        z_stream z{};
-        inflateInit2(&z, -15);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-        z.avail_in = static_cast<uInt>(packed.size());
-        uLong crc = crc32(0, nullptr, 0);
-        int r = Z_OK;
-        while (r == Z_OK) {
-            z.next_out = reinterpret_cast<Bytef*>(window.data());
-            z.avail_out = static_cast<uInt>(window.size());
-            r = inflate(&z, Z_NO_FLUSH);
-            const uInt n = static_cast<uInt>(window.size()) - z.avail_out;
-            out.Write(window.data(), n);
-            crc = crc32(crc, reinterpret_cast<const Bytef*>(window.data()), n);
-        }
-        inflateEnd(&z);
-        if (r != Z_STREAM_END)
-            state.SkipWithError("zlib inflate failed");
-        benchmark::DoNotOptimize(crc);
+    static std::string window(32768, '\0');
+    plat::TMemoryStream out;
+    z_stream z{};
+    inflateInit2(&z, -15);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    z.avail_in = static_cast<uInt>(packed.size());
+    uLong crc = crc32(0, nullptr, 0);
+    int r = Z_OK;
+    while (r == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(window.data());
+        z.avail_out = static_cast<uInt>(window.size());
+        r = inflate(&z, Z_NO_FLUSH);
+        const uInt n = static_cast<uInt>(window.size()) - z.avail_out;
+        out.Write(window.data(), n);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(window.data()), n);
     }
+    inflateEnd(&z);
+    benchmark::DoNotOptimize(crc);
+    return r == Z_STREAM_END;
+}
+
+void BM_ZlibInflate(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!ZlibOnce())
+            state.SkipWithError("zlib inflate failed");
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Text().size()));
 }
 BENCHMARK(BM_ZlibInflate);
+
+// Both in turn in one run; "ratio" is the procedural reader's time over zlib's (below 1 means faster).
+void BM_ProceduralInflateVsZlib(benchmark::State& state)
+{
+    if (!ProceduralOnce() || !ZlibOnce()) {
+        state.SkipWithError("an inflate failed");
+        return;
+    }
+    bench_support::CompareInTurn(
+        state, [] { ProceduralOnce(); }, [] { ZlibOnce(); }, "zlib", 5);
+}
+BENCHMARK(BM_ProceduralInflateVsZlib)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -94,4 +94,39 @@ void BM_PageRequestColdVsUnzip(benchmark::State& state)
 }
 BENCHMARK(BM_PageRequestColdVsUnzip)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Reading the directory of 10,000 entries with a new component each time (open, end record, central records),
+// alone and beside "zipinfo -1" listing the same archive as a process.
+void ReadDirectoryCold(const Archive& a)
+{
+    zip::TZipExtractor fresh;
+    fresh.SetZipName(a.path);
+    fresh.OpenArchive();
+    benchmark::DoNotOptimize(fresh.EntryCount());
+}
+
+void BM_DirectoryReadCold(benchmark::State& state)
+{
+    const Archive& a = PostArchive();
+    if (a.entry.empty()) {
+        state.SkipWithError("no forum copy");
+        return;
+    }
+    for (auto _ : state)
+        ReadDirectoryCold(a);
+}
+BENCHMARK(BM_DirectoryReadCold)->Unit(benchmark::kMicrosecond);
+
+void BM_DirectoryReadColdVsZipinfo(benchmark::State& state)
+{
+    const Archive& a = PostArchive();
+    if (a.entry.empty() || bench_support::Run("zipinfo -1 '" + a.path + "' > /dev/null") != 0) {
+        state.SkipWithError("no forum copy or no zipinfo");
+        return;
+    }
+    bench_support::CompareInTurn(
+        state, [&] { ReadDirectoryCold(a); }, [&] { bench_support::Run("zipinfo -1 '" + a.path + "' > /dev/null"); },
+        "zipinfo");
+}
+BENCHMARK(BM_DirectoryReadColdVsZipinfo)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -66,13 +66,13 @@ std::string ArchivePageEntryName(int page)
 
 void FillForumList(TForumState& state, TForumView& view)
 {
-    // 1., 2. The search finds folders and plain files, without regard to case; only "forum" as written counts.
+    // The search finds folders and plain files, without regard to case; only "forum" as written counts.
     plat::TSearchRec found;
     for (int r = plat::FindFirst("forum*", plat::faDirectory, found); r == 0; r = plat::FindNext(found))
         if (plat::Copy(found.Name, 1, 5) == ForumPrefix)
             view.AddForumItem(found.Name);
-    // 3.
     plat::FindClose(found);
+    // The first copy in the list becomes the current one.
     if (view.ForumItemCount() > 0) {
         view.SetForumItemIndex(0);
         state.CurrentForum = view.ForumItem(0);
@@ -81,10 +81,10 @@ void FillForumList(TForumState& state, TForumView& view)
 
 void ScanArchivePages(TForumState& state, TForumView& view)
 {
-    // 1.
+    // 0 stands for "none found" in both bounds until a page number turns up.
     state.ArchivePageMin = 0;
     state.ArchivePageMax = 0;
-    // 2.
+    // Only entries named like an archive page count, and only with a positive number between prefix and suffix.
     ForEachEntry(IndexArchiveName(state.CurrentForum), [&](std::string_view name) {
         if (!name.starts_with(PagePrefix) || !name.ends_with(PageSuffix))
             return;
@@ -99,17 +99,16 @@ void ScanArchivePages(TForumState& state, TForumView& view)
         if (n < state.ArchivePageMin)
             state.ArchivePageMin = n;
     });
-    // 3.
     view.SetArchivePageCaption(
         RangeCaption(plat::IntToStr(state.ArchivePageMin), plat::IntToStr(state.ArchivePageMax)));
 }
 
 void ScanPostArchive(int& Lo, int& Hi, const std::string& ZipPath)
 {
-    // 1.
+    // -1 stays in both bounds when the archive holds no post.
     Lo = -1;
     Hi = -1;
-    // 2. to 4.
+    // A post's number is its entry name before the suffix; names without a positive number are passed over.
     ForEachEntry(ZipPath, [&](std::string_view name) {
         if (!name.ends_with(PostSuffix))
             return;
@@ -128,10 +127,10 @@ void ScanPostArchive(int& Lo, int& Hi, const std::string& ZipPath)
 
 void ScanPostRange(const TForumState& state, TForumView& view)
 {
-    // 1.
+    // The lowest and highest archive group numbers; -1 while no archive has been found.
     int low = -1;
     int high = -1;
-    // 2. The number sits between the leading "x" and the last eight characters, which are not looked at; the
+    // The number sits between the leading "x" and the last eight characters, which are not looked at; the
     // index archive "x.zip" has no number and is never counted.
     plat::TSearchRec found;
     for (int r = plat::FindFirst(state.CurrentForum + "\\" + "x*.zip", plat::faAnyFile, found); r == 0;
@@ -147,9 +146,8 @@ void ScanPostRange(const TForumState& state, TForumView& view)
         low = std::min(low, k);
         high = std::max(high, k);
     }
-    // 3.
     plat::FindClose(found);
-    // 4., 5. Only the lowest and the highest archive are listed, and one archive only once.
+    // Only the lowest and the highest archive are listed, and one archive only once.
     std::string lowerText = "?";
     std::string upperText = "?";
     int lowLo = -1, lowHi = -1;
@@ -163,7 +161,7 @@ void ScanPostRange(const TForumState& state, TForumView& view)
             ScanPostArchive(highLo, highHi, PostArchiveNameOfGroup(state.CurrentForum, high));
         upperText = plat::IntToStr(highHi);
     }
-    // 6.
+    // "?" marks a bound for which no archive was found.
     view.SetPostRangeCaption(RangeCaption(lowerText, upperText));
 }
 

@@ -69,25 +69,24 @@ int TPageRequests::ExtractEntry(const std::string& archive, const std::string& e
 
 void TPageRequests::FrameViewer1StreamRequest(void*, const std::string& SRC, plat::TStream*& Stream)
 {
-    // 1. The kind and the entry name.
+    // The kind and the entry name.
     TPageRequest request = ClassifyRequest(SRC);
-    // 2.
     Stream = nullptr;
-    // 3. Every failure below ends in a beep and no stream.
+    // Every failure below ends in a beep and no stream.
     try {
         // A request from inside a running extraction's message pump changes nothing.
         if (running_)
             throw EExtractionBusy();
-        // 5. Folders in entry names are separated by "\".
+        // Folders in entry names are separated by "\".
         std::replace(request.Entry.begin(), request.Entry.end(), '/', '\\');
         if (request.Kind == RequestKind::Index) {
-            // 4., 6. The count is not examined: a missing entry is an empty page.
+            // The count is not examined: a missing entry is an empty page.
             ExtractEntry(IndexArchiveName(state_.CurrentForum), request.Entry);
         } else {
-            // 7. The number only chooses the archive; the entry is looked up as named.
+            // The number only chooses the archive; the entry is looked up as named.
             const int post = PostNumberOf(request.Entry);
             if (post <= 0) {
-                // 4. The empty page of a post that cannot exist.
+                // The empty page of a post that cannot exist.
                 ResetSharedStream();
                 plat::Beep();
             } else {
@@ -95,10 +94,10 @@ void TPageRequests::FrameViewer1StreamRequest(void*, const std::string& SRC, pla
                 ExtractEntry(PostArchiveName(state_.CurrentForum, post), request.Entry);
             }
         }
-        // 8.
+        // The page is the shared stream, even when the extraction found nothing and left it empty.
         Stream = sharedStream_.get();
     } catch (...) {
-        // 9. The frame viewer falls back to the name as a disk file.
+        // The frame viewer falls back to the name as a disk file.
         Stream = nullptr;
         plat::Beep();
     }

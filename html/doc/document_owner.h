@@ -19,6 +19,8 @@ public:
     // A link as written turned into the name of a file, relative links against the shown document's folder.
     virtual std::string LinkToFileName(const std::string& url) { return url; }
 
+    // How far the parse or the layout of the document has come, in percent.
+    virtual void ReportViewerProgress(int /*percent*/) {}
     // A key that a form control does not use itself, given to the viewer's own key handling (scrolling).
     virtual void ViewerKeyDown(int& /*key*/, plat::TShiftState /*shift*/) {}
 };

@@ -67,6 +67,17 @@ struct TDocSettings
 
 class ClipBuffer;
 
+// The last answer of a paragraph's fit count. Hit tests ask it again and again for the same line while the mouse
+// moves; an answer holds only for the section, piece and width it was given and for one layout of the document.
+struct TFitCountCache
+{
+    const void* Section = nullptr; // nullptr: nothing cached
+    std::int32_t Start = 0, Count = 0, Width = 0, LayoutPass = 0;
+    std::int32_t Result = 0;
+
+    void Clear() { Section = nullptr; }
+};
+
 // The rest of the document's own fields; a print copy starts these afresh. The lists are absent until the
 // document makes them (a print copy lacks some of them for good). Objects of classes built elsewhere are held as
 // Owned, whose deleter comes with the object.
@@ -109,6 +120,7 @@ struct TDocState : TDocSettings
     std::int32_t LayoutPass = 0;             // whole-document layouts so far
     std::int32_t ProgressBase = 0;           // the percentage from which layout progress counts
     bool IsPrintCopy = false;
+    TFitCountCache FitCountCache; // cleared whenever a paragraph is laid out and when the document is reset
     TBuildState* BuildState = nullptr; // the tree builder's open state while a parse runs
 
     TDocState() = default;

@@ -9,6 +9,7 @@
 #include "platform/core/stringlist.h"
 #include "platform/gui/form_controls.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace html {

@@ -32,7 +32,7 @@ int32_t EditSizeFromAttribute(const TAttribute& a, int32_t current)
 
 TEditFormControlObj::TEditFormControlObj(TDocState& document, TProperties& properties, const std::string& typeText,
                                          TAttributeList& attributes, int32_t pos)
-    : TFormControlObj(document, attributes, pos)
+    : TTextValueFormControlObj(document, attributes, pos)
 {
     int maxLength = 0;
     for (int i = 0; i < attributes.Count(); ++i) {
@@ -46,53 +46,36 @@ TEditFormControlObj::TEditFormControlObj(TDocState& document, TProperties& prope
     EditSize = std::clamp(EditSize, 0, MaxEditSize);
 
     auto edit = std::make_unique<plat::TEdit>();
-    Edit = edit.get();
+    TextWindow = edit.get();
     edit->SetBounds(0, 0, 120, 20);
     edit->SetText(ValueText);
     AdoptWindow(std::move(edit));
     TakeStyleFont(properties);
-    Edit->SetMaxLength(maxLength);
+    TextWindow->SetMaxLength(maxLength);
     if (typeText == "password")
-        Edit->SetPasswordChar('*');
-    TDocForm* form = OwnerForm;
-    Edit->OnKeyPress = [form](plat::TComponent* sender, char& key) { form->HandleEnterKey(sender, key); };
-}
-
-void TEditFormControlObj::CheckChanged()
-{
-    if (Edit->Text() != SavedText)
-        RaiseChange();
-}
-
-void TEditFormControlObj::SaveValue()
-{
-    SavedText = Edit->Text();
+        TextWindow->SetPasswordChar('*');
+    TakeEnterKey();
 }
 
 void TEditFormControlObj::RevertValue()
 {
-    Edit->SetText(ValueText);
+    TextWindow->SetText(ValueText);
 }
 
 bool TEditFormControlObj::NameValueAt(int index, std::string& s)
 {
     if (index != 0)
         return false;
-    s = NameText + "=" + Edit->Text();
+    s = NameText + "=" + TextWindow->Text();
     return true;
-}
-
-void TEditFormControlObj::SetValue(int, const std::string& s)
-{
-    Edit->SetText(s);
 }
 
 void TEditFormControlObj::SetSize(plat::TCanvas& canvas)
 {
-    canvas.SetFont(Edit->Font());
+    canvas.SetFont(TextWindow->Font());
     if (StyleHeight >= MinStyleSize)
-        Edit->SetHeight(std::max(Edit->Height(), StyleHeight));
-    Edit->SetWidth(StyleWidth >= MinStyleSize ? StyleWidth : canvas.TextWidth("0") * EditSize + 5);
+        TextWindow->SetHeight(std::max(TextWindow->Height(), StyleHeight));
+    TextWindow->SetWidth(StyleWidth >= MinStyleSize ? StyleWidth : canvas.TextWidth("0") * EditSize + 5);
 }
 
 TControlPicture TEditFormControlObj::Picture() const
@@ -100,7 +83,7 @@ TControlPicture TEditFormControlObj::Picture() const
     TControlPicture picture = TFormControlObj::Picture();
     picture.Kind = TControlPicture::Edit;
     // A password prints as stars, as the window shows it.
-    picture.Text = Edit->PasswordChar() ? std::string(Edit->Text().size(), '*') : Edit->Text();
+    picture.Text = TextWindow->PasswordChar() ? std::string(TextWindow->Text().size(), '*') : TextWindow->Text();
     return picture;
 }
 

@@ -13,7 +13,7 @@ namespace html {
 
 TTextAreaFormControlObj::TTextAreaFormControlObj(TDocState& document, TProperties& properties,
                                                  TAttributeList& attributes, int32_t pos)
-    : TFormControlObj(document, attributes, pos)
+    : TTextValueFormControlObj(document, attributes, pos)
 {
     for (int i = 0; i < attributes.Count(); ++i) {
         const TAttribute& a = *attributes.Items(i);
@@ -34,30 +34,18 @@ TTextAreaFormControlObj::TTextAreaFormControlObj(TDocState& document, TPropertie
         }
     }
     auto memo = std::make_unique<plat::TMemo>();
-    Memo = memo.get();
+    TextWindow = memo.get();
     memo->SetScrollBars(WrapKind == WrapOff ? plat::ssBoth : plat::ssVertical);
     memo->SetWordWrap(WrapKind != WrapOff);
     AdoptWindow(std::move(memo));
     TakeStyleFont(properties);
-    TDocForm* form = OwnerForm;
-    Memo->OnKeyPress = [form](plat::TComponent* sender, char& key) { form->HandleEnterKey(sender, key); };
-}
-
-void TTextAreaFormControlObj::CheckChanged()
-{
-    if (Memo->Text() != SavedText)
-        RaiseChange();
-}
-
-void TTextAreaFormControlObj::SaveValue()
-{
-    SavedText = Memo->Text();
+    TakeEnterKey();
 }
 
 void TTextAreaFormControlObj::RevertValue()
 {
-    Memo->SetText(InitText);
-    Memo->SetSelStart(0);
+    TextWindow->SetText(InitText);
+    TextWindow->SetSelStart(0);
 }
 
 bool TTextAreaFormControlObj::NameValueAt(int index, std::string& s)
@@ -65,7 +53,7 @@ bool TTextAreaFormControlObj::NameValueAt(int index, std::string& s)
     if (index != 0)
         return false;
     if (WrapKind == WrapHard) {
-        const std::vector<std::string> lines = Memo->DisplayedLines();
+        const std::vector<std::string> lines = TextWindow->DisplayedLines();
         size_t size = NameText.size() + 1;
         for (const std::string& line : lines)
             size += line.size() + 2;
@@ -77,34 +65,29 @@ bool TTextAreaFormControlObj::NameValueAt(int index, std::string& s)
             s += lines[i];
         }
     } else {
-        s = NameText + "=" + Memo->Text();
+        s = NameText + "=" + TextWindow->Text();
     }
     return true;
 }
 
-void TTextAreaFormControlObj::SetValue(int, const std::string& s)
-{
-    Memo->SetText(s);
-}
-
 void TTextAreaFormControlObj::SetSize(plat::TCanvas& canvas)
 {
-    canvas.SetFont(Memo->Font());
+    canvas.SetFont(TextWindow->Font());
     if (StyleHeight >= MinStyleSize)
-        Memo->SetHeight(StyleHeight);
+        TextWindow->SetHeight(StyleHeight);
     else
-        Memo->SetClientHeight(plat::ClampToInt(static_cast<int64_t>(canvas.TextHeight("A")) * Rows + 5));
+        TextWindow->SetClientHeight(plat::ClampToInt(static_cast<int64_t>(canvas.TextHeight("A")) * Rows + 5));
     if (StyleWidth >= MinStyleSize)
-        Memo->SetWidth(StyleWidth);
+        TextWindow->SetWidth(StyleWidth);
     else
-        Memo->SetClientWidth(plat::ClampToInt(static_cast<int64_t>(canvas.TextWidth("s")) * Cols + 5));
+        TextWindow->SetClientWidth(plat::ClampToInt(static_cast<int64_t>(canvas.TextWidth("s")) * Cols + 5));
 }
 
 TControlPicture TTextAreaFormControlObj::Picture() const
 {
     TControlPicture picture = TFormControlObj::Picture();
     picture.Kind = TControlPicture::TextArea;
-    picture.Lines = Memo->DisplayedLines();
+    picture.Lines = TextWindow->DisplayedLines();
     picture.Rows = Rows;
     return picture;
 }

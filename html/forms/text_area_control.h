@@ -1,17 +1,14 @@
 #pragma once
 // A TEXTAREA of a form: a memo filled with the element's text.
-#include "html/forms/form_control.h"
+#include "html/forms/text_value_control.h"
+#include "platform/gui/form_controls.h"
 
 #include <cstdint>
 #include <string>
 
-namespace plat {
-class TMemo;
-}
-
 namespace html {
 
-class TTextAreaFormControlObj : public TFormControlObj
+class TTextAreaFormControlObj : public TTextValueFormControlObj<plat::TMemo>
 {
 public:
     enum TWrapKind : uint8_t { WrapOff, WrapSoft, WrapHard };
@@ -23,20 +20,18 @@ public:
     // Called by the tree builder with the element's text.
     void AddText(const std::string& s) { InitText += s; }
 
-    void CheckChanged() override;
-    void SaveValue() override;
     void RevertValue() override;
     // With hard wrap the lines as the memo shows them, joined by CR LF.
     bool NameValueAt(int index, std::string& s) override;
-    void SetValue(int index, const std::string& s) override;
     void SetSize(plat::TCanvas& canvas) override;
     TControlPicture Picture() const override;
 
-    std::string SavedText;
+    // The window.
+    plat::TMemo* Memo() const { return TextWindow; }
+
     TWrapKind WrapKind = WrapSoft;
     int32_t Rows = 5, Cols = 30;
     std::string InitText;
-    plat::TMemo* Memo; // the window
 };
 
 } // namespace html

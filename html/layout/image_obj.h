@@ -21,6 +21,7 @@ struct TDocState;
 class TAttributeList;
 class TProperties;
 class TFontObj;
+class TFormControlObj;
 
 class TImageObj : public TFloatingObj
 {
@@ -68,6 +69,8 @@ public:
     std::string MapName;
     bool LinkBorder = false;
     bool Pending = false;
+    // The INPUT of TYPE image that this picture shows (clicks on it go to the control); nullptr for an IMG.
+    TFormControlObj* FormControl = nullptr;
 
 private:
     explicit TImageObj(TDocState& document);

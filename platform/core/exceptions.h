@@ -34,6 +34,7 @@ PLAT_EXCEPTION(EReadError, EStreamError);
 PLAT_EXCEPTION(EWriteError, EStreamError);
 PLAT_EXCEPTION(EListError, Exception);
 PLAT_EXCEPTION(EOutOfMemory, Exception);
+PLAT_EXCEPTION(EPrinter, Exception);
 
 // Carries the operating system's error code the way the class library's I/O errors do.
 class EInOutError : public Exception
@@ -57,6 +58,9 @@ inline constexpr std::string_view DuplicateString = "Stringliste erlaubt keine D
 inline constexpr std::string_view SortedListError = "Operation bei sortierten Stringlisten nicht erlaubt";
 inline constexpr std::string_view OutOfMemory = "Zu wenig Arbeitsspeicher";
 inline constexpr std::string_view MemoryStreamError = "Kein Speicher mehr beim Erweitern des Memory-Streams";
+inline constexpr std::string_view NotPrinting = "Der Drucker ist nicht am Drucken";
+inline constexpr std::string_view Printing = "Das Drucken ist im Gang";
+inline constexpr std::string_view InvalidPrinter = "Ausgew\xE4hlter Drucker ist ung\xFCltig";
 } // namespace msg
 
 // Replaces the first %s or %d of a message pattern; the class library's texts hold at most one.

@@ -308,6 +308,19 @@ int32_t FileGetDate(int handle)
     return DateTimeToFileDate(st.st_mtime);
 }
 
+bool GetFileIdentity(int handle, TFileIdentity& identity)
+{
+    struct stat st;
+    if (::fstat(handle, &st) != 0)
+        return false;
+    identity.Device = st.st_dev;
+    identity.Inode = st.st_ino;
+    identity.Size = st.st_size;
+    identity.ModifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    identity.ChangedNs = int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
+    return true;
+}
+
 bool FileSetDate(std::string_view name, int32_t fileDate)
 {
     std::string path = ResolveDiskPath(name);

@@ -50,6 +50,17 @@ int64_t FileDateToUnix(int32_t fileDate);
 // DOS date-time of a file's last change, -1 when it does not exist.
 int32_t FileAge(std::string_view name);
 int32_t FileGetDate(int handle);
+
+// What tells one state of a file from another: rewriting or replacing it changes at least one of these.
+struct TFileIdentity
+{
+    uint64_t Device = 0, Inode = 0;
+    int64_t Size = -1;
+    int64_t ModifiedNs = 0, ChangedNs = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+// False when the handle cannot be examined.
+bool GetFileIdentity(int handle, TFileIdentity& identity);
 bool FileSetDate(std::string_view name, int32_t fileDate);
 
 // Path parts, with "\", "/" and ":" as delimiters.

@@ -1,8 +1,9 @@
 #include "platform/gui/application.h"
 
 #include "platform/core/hooks.h"
-#include "platform/gui/key_state.h"
 #include "platform/gui/ansi_text.h"
+#include "platform/gui/key_state.h"
+#include "platform/gui/message_pump.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -68,8 +69,8 @@ int QtMessageBox(const std::string& text, const std::string& caption, MsgKind ki
 void InstallQtHooks()
 {
     Hooks& h = CurrentHooks();
-    h.processMessages = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    h.processMessagesWithInput = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+    h.processMessages = ProcessMessagesHoldingInput;
+    h.processMessagesWithInput = ProcessMessagesWithAllInput;
     h.beep = [] { QApplication::beep(); };
     h.messageBox = QtMessageBox;
     h.errorBox = [](const std::string& message) { QtMessageBox(message, "Fehler", MsgKind::Error, mbOK); };

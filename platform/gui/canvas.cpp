@@ -1,5 +1,6 @@
 #include "platform/gui/canvas.h"
 
+#include "platform/core/strings.h"
 #include "platform/gui/bitmap.h"
 
 #include <algorithm>
@@ -44,7 +45,73 @@ std::vector<int> DashPattern(TPenStyle style)
     }
 }
 
+// Measures only: every drawing call goes nowhere.
+class NullDevice : public TCanvasDevice
+{
+public:
+    TRect Bounds() const override { return {}; }
+    void SetClip(const TRegion*) override {}
+    void FillRect(const TRect&, TColor, TRasterMode) override {}
+    void FillRegion(const TRegion&, TColor) override {}
+    void SetPixels(const std::vector<TPoint>&, TColor, TRasterMode) override {}
+    void StrokePolyline(const std::vector<TPoint>&, bool, const TStroke&) override {}
+    void Ellipse(const TRect&, const TStroke&, const TFill&) override {}
+    void Polygon(const std::vector<TPoint>&, int, const TStroke&, const TFill&) override {}
+    void DrawGlyphs(const TGlyphRun&) override {}
+    void Blit(const TRect&, TCanvasDevice&, const TRect&, unsigned) override {}
+    void BlitTransparent(const TRect&, TCanvasDevice&, const TRect&, TColor) override {}
+    TColor Pixel(int, int) const override { return 0; }
+    void SetPixel(int, int, TColor) override {}
+};
+
+// Extents count only under MM_ANISOTROPIC, and never as 0.
+bool ChangeExtent(int mode, int& extentX, int& extentY, int x, int y, TSize* old)
+{
+    if (old)
+        *old = {extentX, extentY};
+    if (mode != MM_ANISOTROPIC)
+        return true;
+    if (x == 0 || y == 0)
+        return false;
+    extentX = x;
+    extentY = y;
+    return true;
+}
+
 } // namespace
+
+std::unique_ptr<TCanvasDevice> CreateNullDevice()
+{
+    return std::make_unique<NullDevice>();
+}
+
+TPoint TMapping::ToDevice(TPoint p) const
+{
+    return {MulDiv(p.X - WindowOrgX, ViewportExtX, WindowExtX) + ViewportOrgX,
+            MulDiv(p.Y - WindowOrgY, ViewportExtY, WindowExtY) + ViewportOrgY};
+}
+
+TPoint TMapping::ToLogical(TPoint p) const
+{
+    return {MulDiv(p.X - ViewportOrgX, WindowExtX, ViewportExtX) + WindowOrgX,
+            MulDiv(p.Y - ViewportOrgY, WindowExtY, ViewportExtY) + WindowOrgY};
+}
+
+TRect TMapping::ToDevice(const TRect& r) const
+{
+    if (IsIdentity())
+        return r;
+    const TPoint a = ToDevice(TPoint{r.Left, r.Top}), b = ToDevice(TPoint{r.Right, r.Bottom});
+    return Normalized(a.X, a.Y, b.X, b.Y);
+}
+
+TRect TMapping::ToLogical(const TRect& r) const
+{
+    if (IsIdentity())
+        return r;
+    const TPoint a = ToLogical(TPoint{r.Left, r.Top}), b = ToLogical(TPoint{r.Right, r.Bottom});
+    return Normalized(a.X, a.Y, b.X, b.Y);
+}
 
 void TCanvasDevice::BlitTransparent(const TRect& dest, TCanvasDevice& source, const TRect& src, TColor transparent)
 {
@@ -90,13 +157,44 @@ void TPen::Assign(const TPen& source)
 }
 
 TCanvas::TCanvas(std::unique_ptr<TCanvasDevice> device, std::shared_ptr<TAdvanceProvider> provider)
-    : device_(std::move(device)), provider_(std::move(provider))
+    : TCanvas(std::move(provider))
+{
+    ownedDevice_ = std::move(device);
+    handle_ = ownedDevice_.get();
+}
+
+TCanvas::TCanvas(std::shared_ptr<TAdvanceProvider> provider)
+    : noDevice_(CreateNullDevice()), provider_(std::move(provider))
 {
     brush_.owner_ = this;
     BrushChanged();
 }
 
 TCanvas::~TCanvas() = default;
+
+TCanvasDevice& TCanvas::Dev() const
+{
+    if (!handle_)
+        const_cast<TCanvas*>(this)->CreateHandle();
+    return handle_ ? *handle_ : *noDevice_;
+}
+
+void TCanvas::SetHandle(TCanvasDevice* device)
+{
+    handle_ = device;
+    hasClip_ = false;
+    mapMode_ = MM_TEXT;
+    mapping_ = {};
+    if (handle_) {
+        handle_->SetClip(nullptr);
+        handle_->SetMapping(mapping_);
+    }
+}
+
+void TCanvas::ApplyMapping()
+{
+    Dev().SetMapping(mapping_);
+}
 
 void TCanvas::BrushChanged()
 {
@@ -141,7 +239,7 @@ TFill TCanvas::FillOfBrush() const
 
 void TCanvas::ApplyClip()
 {
-    device_->SetClip(hasClip_ ? &clip_ : nullptr);
+    Dev().SetClip(hasClip_ ? &clip_ : nullptr);
 }
 
 // Bresenham from `from` towards `to`; the end point itself only when lastPixel.
@@ -181,27 +279,29 @@ void TCanvas::ThinLine(TPoint from, TPoint to, bool lastPixel)
         }
     }
     if (!points.empty())
-        device_->SetPixels(points, pen.Color, pen.Mode);
+        Dev().SetPixels(points, pen.Color, pen.Mode);
 }
 
 void TCanvas::LineTo(int x, int y)
 {
+    Changing();
     const TPoint to{x, y};
     if (pen_.Style() != psClear) {
         if (pen_.Width() <= 1)
             ThinLine(penPos_, to, false);
         else
-            device_->StrokePolyline({penPos_, to}, false, StrokeOfPen());
+            Dev().StrokePolyline({penPos_, to}, false, StrokeOfPen());
     }
     penPos_ = to;
 }
 
 void TCanvas::Polyline(const std::vector<TPoint>& points)
 {
+    Changing();
     if (points.size() < 2 || pen_.Style() == psClear)
         return;
     if (pen_.Width() > 1) {
-        device_->StrokePolyline(points, false, StrokeOfPen());
+        Dev().StrokePolyline(points, false, StrokeOfPen());
         return;
     }
     for (size_t i = 1; i < points.size(); ++i)
@@ -210,40 +310,43 @@ void TCanvas::Polyline(const std::vector<TPoint>& points)
 
 void TCanvas::FillRect(const TRect& r)
 {
+    Changing();
     if (r.IsEmpty() || brush_.Style() == bsClear)
         return;
-    device_->FillRect(r, PixelColor(brush_.Color()), TRasterMode::Copy);
+    Dev().FillRect(r, PixelColor(brush_.Color()), TRasterMode::Copy);
 }
 
 void TCanvas::FrameRect(const TRect& r)
 {
+    Changing();
     if (r.IsEmpty() || brush_.Style() == bsClear)
         return;
     const TColor c = PixelColor(brush_.Color());
-    device_->FillRect({r.Left, r.Top, r.Right, r.Top + 1}, c, TRasterMode::Copy);
+    Dev().FillRect({r.Left, r.Top, r.Right, r.Top + 1}, c, TRasterMode::Copy);
     if (r.Height() > 1)
-        device_->FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, c, TRasterMode::Copy);
+        Dev().FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, c, TRasterMode::Copy);
     if (r.Height() > 2) {
-        device_->FillRect({r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1}, c, TRasterMode::Copy);
+        Dev().FillRect({r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1}, c, TRasterMode::Copy);
         if (r.Width() > 1)
-            device_->FillRect({r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1}, c, TRasterMode::Copy);
+            Dev().FillRect({r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1}, c, TRasterMode::Copy);
     }
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
+    Changing();
     const TRect r = Normalized(x1, y1, x2, y2);
     const TFill fill = FillOfBrush();
     if (pen_.Style() == psClear) {
         // Without a pen the filled area is one pixel smaller each way, as in GDI.
         if (fill.On && r.Width() > 1 && r.Height() > 1)
-            device_->FillRect({r.Left, r.Top, r.Right - 1, r.Bottom - 1}, fill.Color, TRasterMode::Copy);
+            Dev().FillRect({r.Left, r.Top, r.Right - 1, r.Bottom - 1}, fill.Color, TRasterMode::Copy);
         return;
     }
     if (r.IsEmpty())
         return;
     if (fill.On)
-        device_->FillRect(r, fill.Color, TRasterMode::Copy);
+        Dev().FillRect(r, fill.Color, TRasterMode::Copy);
     const int w = pen_.Width();
     if (w <= 1) {
         const TPoint tl{r.Left, r.Top}, tr{r.Right - 1, r.Top}, br{r.Right - 1, r.Bottom - 1}, bl{r.Left, r.Bottom - 1};
@@ -261,30 +364,33 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
         outer = {r.Left - w / 2, r.Top - w / 2, r.Right - 1 + (w - w / 2), r.Bottom - 1 + (w - w / 2)};
     const TStroke pen = StrokeOfPen();
     const int band = std::min({w, (outer.Width() + 1) / 2, (outer.Height() + 1) / 2});
-    device_->FillRect({outer.Left, outer.Top, outer.Right, outer.Top + band}, pen.Color, pen.Mode);
-    device_->FillRect({outer.Left, outer.Bottom - band, outer.Right, outer.Bottom}, pen.Color, pen.Mode);
-    device_->FillRect({outer.Left, outer.Top + band, outer.Left + band, outer.Bottom - band}, pen.Color, pen.Mode);
-    device_->FillRect({outer.Right - band, outer.Top + band, outer.Right, outer.Bottom - band}, pen.Color, pen.Mode);
+    Dev().FillRect({outer.Left, outer.Top, outer.Right, outer.Top + band}, pen.Color, pen.Mode);
+    Dev().FillRect({outer.Left, outer.Bottom - band, outer.Right, outer.Bottom}, pen.Color, pen.Mode);
+    Dev().FillRect({outer.Left, outer.Top + band, outer.Left + band, outer.Bottom - band}, pen.Color, pen.Mode);
+    Dev().FillRect({outer.Right - band, outer.Top + band, outer.Right, outer.Bottom - band}, pen.Color, pen.Mode);
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
 {
+    Changing();
     const TRect r = Normalized(x1, y1, x2, y2);
     if (r.IsEmpty())
         return;
     TStroke pen = StrokeOfPen();
-    device_->Ellipse(r, pen, FillOfBrush());
+    Dev().Ellipse(r, pen, FillOfBrush());
 }
 
 void TCanvas::Polygon(const std::vector<TPoint>& points)
 {
+    Changing();
     if (points.size() < 2)
         return;
-    device_->Polygon(points, ALTERNATE, StrokeOfPen(), FillOfBrush());
+    Dev().Polygon(points, ALTERNATE, StrokeOfPen(), FillOfBrush());
 }
 
 void TCanvas::DrawFocusRect(const TRect& r)
 {
+    Changing();
     if (r.IsEmpty())
         return;
     // Every other pixel of the outline, inverted, so that a second call restores it.
@@ -302,7 +408,7 @@ void TCanvas::DrawFocusRect(const TRect& r)
         add(r.Left, y);
         add(r.Right - 1, y);
     }
-    device_->SetPixels(points, 0xFFFFFF, TRasterMode::Xor);
+    Dev().SetPixels(points, 0xFFFFFF, TRasterMode::Xor);
 }
 
 int TCanvas::MeasureBytes(std::string_view text, int* pos)
@@ -389,17 +495,16 @@ void TCanvas::DrawText(int x, int y, int options, const TRect* rect, std::string
 
     const bool clipped = (options & ETO_CLIPPED) && rect;
     if (clipped) {
-        TRegion clip = CreateRectRgnIndirect(*rect);
+        TRegion clip = CreateRectRgnIndirect(mapping_.ToDevice(*rect));
         if (hasClip_)
             CombineRgn(clip, clip, clip_, RGN_AND);
-        device_->SetClip(&clip);
+        Dev().SetClip(&clip);
     }
     const TColor back = PixelColor(bkColor_);
     if ((options & ETO_OPAQUE) && rect && !rect->IsEmpty())
-        device_->FillRect(*rect, back, TRasterMode::Copy);
+        Dev().FillRect(*rect, back, TRasterMode::Copy);
     if (bkMode_ == OPAQUE && width > 0)
-        device_->FillRect({left, baseline - tm.tmAscent, left + width, baseline + tm.tmDescent}, back,
-                          TRasterMode::Copy);
+        Dev().FillRect({left, baseline - tm.tmAscent, left + width, baseline + tm.tmDescent}, back, TRasterMode::Copy);
 
     if (!text.empty()) {
         TGlyphRun run;
@@ -422,7 +527,7 @@ void TCanvas::DrawText(int x, int y, int options, const TRect* rect, std::string
             run.X.push_back(left + (i == 0 ? 0 : scratch_[i - 1]));
             run.Chars.push_back(page.DecodeChar(text, i, len));
         }
-        device_->DrawGlyphs(run);
+        Dev().DrawGlyphs(run);
     }
     if (clipped)
         ApplyClip();
@@ -430,12 +535,14 @@ void TCanvas::DrawText(int x, int y, int options, const TRect* rect, std::string
 
 void TCanvas::TextOut(int x, int y, std::string_view text)
 {
+    Changing();
     DrawText(x, y, 0, nullptr, text, nullptr);
     MoveTo(x + TextWidth(text), y);
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text)
 {
+    Changing();
     int options = ETO_CLIPPED;
     if (brush_.Style() != bsClear)
         options |= ETO_OPAQUE;
@@ -460,47 +567,53 @@ int TCanvas::TextHeight(std::string_view text)
 
 void TCanvas::Draw(int x, int y, TBitmap& bitmap)
 {
+    Changing();
     if (bitmap.Empty())
         return;
     const TRect src{0, 0, bitmap.Width(), bitmap.Height()};
     const TRect dest{x, y, x + src.Right, y + src.Bottom};
     if (bitmap.Transparent())
-        device_->BlitTransparent(dest, bitmap.Canvas().Device(), src, PixelColor(bitmap.TransparentColor()));
+        Dev().BlitTransparent(dest, bitmap.Canvas().Device(), src, PixelColor(bitmap.TransparentColor()));
     else
-        device_->Blit(dest, bitmap.Canvas().Device(), src, SRCCOPY);
+        Dev().Blit(dest, bitmap.Canvas().Device(), src, SRCCOPY);
 }
 
 void TCanvas::StretchDraw(const TRect& r, TBitmap& bitmap)
 {
+    Changing();
     if (bitmap.Empty() || r.IsEmpty())
         return;
     const TRect src{0, 0, bitmap.Width(), bitmap.Height()};
     if (bitmap.Transparent())
-        device_->BlitTransparent(r, bitmap.Canvas().Device(), src, PixelColor(bitmap.TransparentColor()));
+        Dev().BlitTransparent(r, bitmap.Canvas().Device(), src, PixelColor(bitmap.TransparentColor()));
     else
-        device_->Blit(r, bitmap.Canvas().Device(), src, SRCCOPY);
+        Dev().Blit(r, bitmap.Canvas().Device(), src, SRCCOPY);
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& src)
 {
-    device_->Blit(dest, source.Device(), src, SRCCOPY);
+    Changing();
+    Dev().Blit(dest, source.Device(), src, SRCCOPY);
 }
 
 TColor TCanvas::Pixel(int x, int y) const
 {
-    return device_->Pixel(x, y);
+    const TPoint p = mapping_.ToDevice(TPoint{x, y});
+    return Dev().Pixel(p.X, p.Y);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
-    if (hasClip_ && !clip_.Contains({x, y}))
+    Changing();
+    const TPoint p = mapping_.ToDevice(TPoint{x, y});
+    if (hasClip_ && !clip_.Contains(p))
         return;
-    device_->SetPixel(x, y, PixelColor(color));
+    Dev().SetPixel(p.X, p.Y, PixelColor(color));
 }
 
 TRect TCanvas::ClipRect() const
 {
-    return hasClip_ ? clip_.BoundingBox() : device_->Bounds();
+    return mapping_.ToLogical(hasClip_ ? clip_.BoundingBox() : Dev().Bounds());
 }
 
 int SetTextAlign(TCanvas& dc, int flags)
@@ -610,6 +723,7 @@ bool GetCurrentPositionEx(TCanvas& dc, TPoint& p)
 
 int SelectClipRgn(TCanvas& dc, const TRegion* region)
 {
+    dc.Dev(); // a handle made now starts afresh, so make it before changing its state
     if (!region) {
         dc.hasClip_ = false;
         dc.ApplyClip();
@@ -623,11 +737,12 @@ int SelectClipRgn(TCanvas& dc, const TRegion* region)
 
 int IntersectClipRect(TCanvas& dc, int left, int top, int right, int bottom)
 {
-    TRegion r = CreateRectRgn(left, top, right, bottom);
+    dc.Dev(); // a handle made now starts afresh, so make it before changing its state
+    TRegion r = CreateRectRgnIndirect(dc.mapping_.ToDevice(TRect{left, top, right, bottom}));
     if (dc.hasClip_)
         CombineRgn(dc.clip_, dc.clip_, r, RGN_AND);
     else {
-        const TRect b = dc.device_->Bounds();
+        const TRect b = dc.Dev().Bounds();
         if (!b.IsEmpty())
             CombineRgn(r, r, CreateRectRgnIndirect(b), RGN_AND);
         dc.clip_ = r;
@@ -639,11 +754,13 @@ int IntersectClipRect(TCanvas& dc, int left, int top, int right, int bottom)
 
 int ExcludeClipRect(TCanvas& dc, int left, int top, int right, int bottom)
 {
+    dc.Dev(); // a handle made now starts afresh, so make it before changing its state
     if (!dc.hasClip_) {
-        dc.clip_ = CreateRectRgnIndirect(dc.device_->Bounds());
+        dc.clip_ = CreateRectRgnIndirect(dc.Dev().Bounds());
         dc.hasClip_ = true;
     }
-    CombineRgn(dc.clip_, dc.clip_, CreateRectRgn(left, top, right, bottom), RGN_DIFF);
+    CombineRgn(dc.clip_, dc.clip_, CreateRectRgnIndirect(dc.mapping_.ToDevice(TRect{left, top, right, bottom})),
+               RGN_DIFF);
     dc.ApplyClip();
     return dc.clip_.Kind();
 }
@@ -677,6 +794,8 @@ bool StretchBlt(TCanvas& dest, int x, int y, int width, int height, TCanvas& sou
 
 int GetDeviceCaps(TCanvas& dc, int index)
 {
+    if (const std::optional<int> value = dc.Device().Caps(index))
+        return *value;
     switch (index) {
     case HORZRES:
         return dc.Device().Bounds().Width();
@@ -695,6 +814,63 @@ int GetDeviceCaps(TCanvas& dc, int index)
     default:
         return 0;
     }
+}
+
+int SetMapMode(TCanvas& dc, int mode)
+{
+    dc.Dev(); // a handle made now starts afresh, so make it before changing its state
+    if (mode != MM_TEXT && mode != MM_ANISOTROPIC)
+        return 0;
+    const int old = dc.mapMode_;
+    dc.mapMode_ = mode;
+    if (mode == MM_TEXT) {
+        // Back to one unit per pixel; the origins stay, as in GDI.
+        dc.mapping_.WindowExtX = dc.mapping_.WindowExtY = 1;
+        dc.mapping_.ViewportExtX = dc.mapping_.ViewportExtY = 1;
+    }
+    dc.ApplyMapping();
+    return old;
+}
+
+bool SetWindowExtEx(TCanvas& dc, int x, int y, TSize* old)
+{
+    dc.Dev(); // a handle made now starts afresh, so make it before changing its state
+    const bool done = ChangeExtent(dc.mapMode_, dc.mapping_.WindowExtX, dc.mapping_.WindowExtY, x, y, old);
+    dc.ApplyMapping();
+    return done;
+}
+
+bool SetViewportExtEx(TCanvas& dc, int x, int y, TSize* old)
+{
+    dc.Dev();
+    const bool done = ChangeExtent(dc.mapMode_, dc.mapping_.ViewportExtX, dc.mapping_.ViewportExtY, x, y, old);
+    dc.ApplyMapping();
+    return done;
+}
+
+bool SetWindowOrgEx(TCanvas& dc, int x, int y, TPoint* old)
+{
+    dc.Dev(); // a handle made now starts afresh, so make it before changing its state
+    if (old)
+        *old = {dc.mapping_.WindowOrgX, dc.mapping_.WindowOrgY};
+    dc.mapping_.WindowOrgX = x;
+    dc.mapping_.WindowOrgY = y;
+    dc.ApplyMapping();
+    return true;
+}
+
+bool LPtoDP(TCanvas& dc, TPoint* points, int count)
+{
+    for (int i = 0; i < count; ++i)
+        points[i] = dc.Mapping().ToDevice(points[i]);
+    return true;
+}
+
+bool DPtoLP(TCanvas& dc, TPoint* points, int count)
+{
+    for (int i = 0; i < count; ++i)
+        points[i] = dc.Mapping().ToLogical(points[i]);
+    return true;
 }
 
 } // namespace plat

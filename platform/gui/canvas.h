@@ -108,6 +108,14 @@ inline constexpr int PLANES = 14;
 inline constexpr int NUMCOLORS = 24;
 inline constexpr int LOGPIXELSX = 88;
 inline constexpr int LOGPIXELSY = 90;
+inline constexpr int PHYSICALWIDTH = 110;
+inline constexpr int PHYSICALHEIGHT = 111;
+inline constexpr int PHYSICALOFFSETX = 112;
+inline constexpr int PHYSICALOFFSETY = 113;
+
+// Mapping modes.
+inline constexpr int MM_TEXT = 1;
+inline constexpr int MM_ANISOTROPIC = 8;
 
 class TCanvas
 {
@@ -158,15 +166,20 @@ public:
 
     TColor Pixel(int x, int y) const;
     void SetPixel(int x, int y, TColor color);
-    // The clip box (the device's bounds when no clip region is selected).
+    // The clip box in logical units (the device's bounds when no clip region is selected).
     TRect ClipRect() const;
 
     // GDI state behind the free functions below.
     int TextAlign() const { return textAlign_; }
     int BkMode() const { return bkMode_; }
     TColor BkColor() const { return bkColor_; }
+    // In device pixels, whatever the mapping.
     const TRegion* ClipRegion() const { return hasClip_ ? &clip_ : nullptr; }
-    TCanvasDevice& Device() { return *device_; }
+    int MapMode() const { return mapMode_; }
+    const TMapping& Mapping() const { return mapping_; }
+    // The device drawn on; a canvas without a handle makes one first (CreateHandle).
+    TCanvasDevice& Device() { return Dev(); }
+    bool HandleAllocated() const { return handle_ != nullptr; }
     TAdvanceProvider& Provider() { return *provider_; }
     // The selected font as realised by the provider (realised again after the font changed).
     const TRealizedFont& Realized();
@@ -175,7 +188,23 @@ public:
     // character get the position after it. Justification is counted. Returns the total width.
     int MeasureBytes(std::string_view text, int* pos);
 
+protected:
+    // A canvas whose device comes later, from SetHandle (in CreateHandle or from its owner).
+    explicit TCanvas(std::shared_ptr<TAdvanceProvider> provider);
+    // Draws on device from now on (not owned; nullptr: no handle). A new handle starts with the device context's
+    // defaults: no mapping, no clip region.
+    void SetHandle(TCanvasDevice* device);
+    // Called when the device is wanted and there is no handle; may call SetHandle. Without one the canvas draws
+    // nowhere.
+    virtual void CreateHandle() {}
+    // Called before every drawing method of the canvas (not before measuring, nor the GDI calls below).
+    virtual void Changing() {}
+
 private:
+    friend int SetMapMode(TCanvas&, int);
+    friend bool SetWindowExtEx(TCanvas&, int, int, TSize*);
+    friend bool SetViewportExtEx(TCanvas&, int, int, TSize*);
+    friend bool SetWindowOrgEx(TCanvas&, int, int, TPoint*);
     friend int SetTextAlign(TCanvas&, int);
     friend int SetBkMode(TCanvas&, int);
     friend TColor SetBkColor(TCanvas&, TColor);
@@ -195,8 +224,12 @@ private:
     TStroke StrokeOfPen() const;
     TFill FillOfBrush() const;
     void ApplyClip();
+    void ApplyMapping();
+    TCanvasDevice& Dev() const;
 
-    std::unique_ptr<TCanvasDevice> device_;
+    std::unique_ptr<TCanvasDevice> ownedDevice_;
+    std::unique_ptr<TCanvasDevice> noDevice_;
+    TCanvasDevice* handle_ = nullptr;
     std::shared_ptr<TAdvanceProvider> provider_;
     TFont font_;
     TBrush brush_;
@@ -210,8 +243,10 @@ private:
     uint64_t textColorFont_ = ~uint64_t(0);
     int breakExtra_ = 0;
     int breakCount_ = 0;
-    TRegion clip_;
+    TRegion clip_; // device pixels
     bool hasClip_ = false;
+    int mapMode_ = MM_TEXT;
+    TMapping mapping_;
     std::shared_ptr<const TRealizedFont> realized_;
     uint64_t realizedVersion_ = ~uint64_t(0);
     uint64_t realizedGeneration_ = 0;
@@ -252,5 +287,16 @@ bool BitBlt(TCanvas& dest, int x, int y, int width, int height, TCanvas& source,
 bool StretchBlt(TCanvas& dest, int x, int y, int width, int height, TCanvas& source, int sx, int sy, int sw, int sh,
                 unsigned rop);
 int GetDeviceCaps(TCanvas& dc, int index);
+
+// MM_TEXT (one logical unit is one device pixel, extents reset) or MM_ANISOTROPIC (the extents below). Returns the
+// previous mode, 0 for a mode not supported.
+int SetMapMode(TCanvas& dc, int mode);
+// Extents count only under MM_ANISOTROPIC; a zero extent is refused (false).
+bool SetWindowExtEx(TCanvas& dc, int x, int y, TSize* old);
+bool SetViewportExtEx(TCanvas& dc, int x, int y, TSize* old);
+// The logical point that maps to the viewport origin.
+bool SetWindowOrgEx(TCanvas& dc, int x, int y, TPoint* old);
+bool LPtoDP(TCanvas& dc, TPoint* points, int count);
+bool DPtoLP(TCanvas& dc, TPoint* points, int count);
 
 } // namespace plat

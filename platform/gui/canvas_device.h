@@ -6,6 +6,8 @@
 #include "platform/gui/font.h"
 #include "platform/gui/region.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +58,27 @@ inline constexpr unsigned DSTINVERT = 0x00550009;
 inline constexpr unsigned BLACKNESS = 0x00000042;
 inline constexpr unsigned WHITENESS = 0x00FF0062;
 
+// Logical units to device pixels, per axis: device = (logical - WindowOrg) * ViewportExt / WindowExt + ViewportOrg.
+struct TMapping
+{
+    int WindowOrgX = 0, WindowOrgY = 0;
+    int WindowExtX = 1, WindowExtY = 1;
+    int ViewportExtX = 1, ViewportExtY = 1;
+    int ViewportOrgX = 0, ViewportOrgY = 0;
+
+    bool IsIdentity() const
+    {
+        return WindowOrgX == 0 && WindowOrgY == 0 && ViewportOrgX == 0 && ViewportOrgY == 0 &&
+               WindowExtX == ViewportExtX && WindowExtY == ViewportExtY;
+    }
+    TPoint ToDevice(TPoint p) const;
+    TPoint ToLogical(TPoint p) const;
+    // Both corners mapped, then normalised.
+    TRect ToDevice(const TRect& r) const;
+    TRect ToLogical(const TRect& r) const;
+    friend bool operator==(const TMapping&, const TMapping&) = default;
+};
+
 class TCanvasDevice
 {
 public:
@@ -84,6 +107,19 @@ public:
     virtual void SetPixel(int x, int y, TColor color) = 0;
     // Colour depth for GetDeviceCaps.
     virtual int BitsPerPixel() const { return 24; }
+    // Device values that differ from a screen's (a printer's resolution and paper), by GetDeviceCaps index; none
+    // leaves the canvas's own answer.
+    virtual std::optional<int> Caps(int index) const
+    {
+        (void)index;
+        return std::nullopt;
+    }
+    // The mapping of the logical coordinates of every drawing call that follows. Clip regions and Bounds stay in
+    // device pixels; Pixel and SetPixel take device pixels. Devices without pixels may ignore it.
+    virtual void SetMapping(const TMapping& mapping) { (void)mapping; }
 };
+
+// A device that draws nowhere and measures nothing of its own.
+std::unique_ptr<TCanvasDevice> CreateNullDevice();
 
 } // namespace plat

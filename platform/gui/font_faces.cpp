@@ -17,12 +17,16 @@ struct FaceMapping
     const char* face;
 };
 
-// Windows faces and the metric-compatible faces the set-up installs.
+// Windows faces and the faces the set-up installs: metric-compatible ones where they exist, otherwise the nearest
+// design (Verdana and Tahoma are wide humanist sans faces like DejaVu Sans; Georgia is a serif for the screen).
 constexpr FaceMapping faceTable[] = {
     {"Times New Roman", "Liberation Serif"},
     {"Arial", "Liberation Sans"},
     {"Courier New", "Liberation Mono"},
     {"MS Sans Serif", "Liberation Sans"},
+    {"Verdana", "DejaVu Sans"},
+    {"Tahoma", "DejaVu Sans"},
+    {"Georgia", "DejaVu Serif"},
 };
 
 } // namespace

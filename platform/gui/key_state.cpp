@@ -89,15 +89,18 @@ public:
     using QObject::QObject;
     bool Down(int vk) const { return vk > 0 && vk < 256 && down_[static_cast<size_t>(vk)]; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    void Track(const QEvent& event)
     {
-        switch (event->type()) {
+        switch (event.type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
-            const int vk = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
+            // Only the keyboard's own events: one the program sends, or held input sent late, says nothing
+            // about the keys as they are now.
+            if (!event.spontaneous())
+                break;
+            const int vk = VirtualKeyOf(static_cast<const QKeyEvent&>(event).key());
             if (vk > 0 && vk < 256)
-                down_[static_cast<size_t>(vk)] = event->type() == QEvent::KeyPress;
+                down_[static_cast<size_t>(vk)] = event.type() == QEvent::KeyPress;
             break;
         }
         case QEvent::MouseButtonPress:
@@ -114,6 +117,12 @@ protected:
         default:
             break;
         }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        Track(*event);
         return QObject::eventFilter(watched, event);
     }
 
@@ -121,16 +130,23 @@ private:
     std::bitset<256> down_;
 };
 
+KeyStateTracker* tracker = nullptr;
+
 } // namespace
 
 void InstallKeyStateTracker()
 {
-    static KeyStateTracker* tracker = nullptr;
     if (!tracker) {
         tracker = new KeyStateTracker(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(tracker);
     }
     SetKeyStateHook([](int vk) { return tracker->Down(vk); });
+}
+
+void TrackKeyEvent(const QEvent& event)
+{
+    if (tracker)
+        tracker->Track(event);
 }
 
 } // namespace plat

@@ -5,6 +5,9 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace plat {
 
@@ -75,7 +78,7 @@ bool operator==(const TRegion& a, const TRegion& b)
 namespace {
 
 // Swapped corners are put in order, as GDI does for rectangle and ellipse regions; an empty box gives none.
-TRegion BoxRegion(int left, int top, int right, int bottom, QRegion::RegionType type)
+template <class Make> TRegion BoxRegion(int left, int top, int right, int bottom, Make make)
 {
     if (left > right)
         std::swap(left, right);
@@ -83,15 +86,49 @@ TRegion BoxRegion(int left, int top, int right, int bottom, QRegion::RegionType 
         std::swap(top, bottom);
     TRegion r;
     if (right > left && bottom > top)
-        r.impl().region = QRegion(left, top, right - left, bottom - top, type);
+        r.impl().region = make(QRect(left, top, right - left, bottom - top));
     return r;
 }
 
 } // namespace
 
+QRegion EllipseQRegion(const QRect& box)
+{
+    const int64_t w = box.width(), h = box.height();
+    if (w <= 0 || h <= 0)
+        return {};
+    // A pixel belongs when its centre lies inside the ellipse. In doubled coordinates around the box's centre the
+    // centres are dx = 2x + 1 - w and dy = 2y + 1 - h, and the test dx²h² + dy²w² <= w²h² stays in integers, so
+    // row y and row h-1-y, column x and column w-1-x always agree.
+    std::vector<QRect> bands;
+    for (int y = 0; y < h; ++y) {
+        const int64_t dy = 2 * y + 1 - h;
+        const int64_t room = w * w * (h * h - dy * dy); // the largest dx² h² still inside
+        auto dx = static_cast<int64_t>(std::sqrt(static_cast<double>(room) / static_cast<double>(h * h)));
+        while (dx > 0 && dx * dx * h * h > room)
+            --dx;
+        while ((dx + 1) * (dx + 1) * h * h <= room)
+            ++dx;
+        // Columns with |2x + 1 - w| <= dx. The middle row (two for an even height) spans the whole width and every
+        // row keeps its middle pixel (two for an even width), so even a very flat or thin ellipse reaches every
+        // edge of its box, whichever way it lies.
+        const int64_t first = dy >= -1 && dy <= 1 ? 0 : std::min((w - dx) / 2, (w - 1) / 2);
+        const int left = box.left() + static_cast<int>(first);
+        const int width = static_cast<int>(w - 2 * first);
+        // Rows with the same span make one band.
+        if (!bands.empty() && bands.back().left() == left && bands.back().width() == width)
+            bands.back().setBottom(bands.back().bottom() + 1);
+        else
+            bands.emplace_back(left, box.top() + y, width, 1);
+    }
+    QRegion region;
+    region.setRects(bands.data(), static_cast<int>(bands.size()));
+    return region;
+}
+
 TRegion CreateRectRgn(int left, int top, int right, int bottom)
 {
-    return BoxRegion(left, top, right, bottom, QRegion::Rectangle);
+    return BoxRegion(left, top, right, bottom, [](const QRect& box) { return QRegion(box); });
 }
 
 TRegion CreateRectRgnIndirect(const TRect& r)
@@ -101,7 +138,7 @@ TRegion CreateRectRgnIndirect(const TRect& r)
 
 TRegion CreateEllipticRgn(int left, int top, int right, int bottom)
 {
-    return BoxRegion(left, top, right, bottom, QRegion::Ellipse);
+    return BoxRegion(left, top, right, bottom, EllipseQRegion);
 }
 
 TRegion CreatePolygonRgn(const TPoint* points, int count, int fillMode)

@@ -5,25 +5,6 @@
 namespace plat {
 namespace {
 
-// Measures only: every drawing call goes nowhere.
-class NullDevice : public TCanvasDevice
-{
-public:
-    TRect Bounds() const override { return {}; }
-    void SetClip(const TRegion*) override {}
-    void FillRect(const TRect&, TColor, TRasterMode) override {}
-    void FillRegion(const TRegion&, TColor) override {}
-    void SetPixels(const std::vector<TPoint>&, TColor, TRasterMode) override {}
-    void StrokePolyline(const std::vector<TPoint>&, bool, const TStroke&) override {}
-    void Ellipse(const TRect&, const TStroke&, const TFill&) override {}
-    void Polygon(const std::vector<TPoint>&, int, const TStroke&, const TFill&) override {}
-    void DrawGlyphs(const TGlyphRun&) override {}
-    void Blit(const TRect&, TCanvasDevice&, const TRect&, unsigned) override {}
-    void BlitTransparent(const TRect&, TCanvasDevice&, const TRect&, TColor) override {}
-    TColor Pixel(int, int) const override { return 0; }
-    void SetPixel(int, int, TColor) override {}
-};
-
 std::shared_ptr<TAdvanceProvider>& Current()
 {
     static std::shared_ptr<TAdvanceProvider> provider;
@@ -54,7 +35,7 @@ TTextMetric ScreenTextMetrics(const TFont& font)
 
 std::unique_ptr<TCanvas> CreateScreenCanvas()
 {
-    return std::make_unique<TCanvas>(std::make_unique<NullDevice>(), ScreenAdvanceProvider());
+    return std::make_unique<TCanvas>(CreateNullDevice(), ScreenAdvanceProvider());
 }
 
 } // namespace plat

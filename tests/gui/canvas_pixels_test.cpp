@@ -5,6 +5,10 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace plat;
 
 namespace {
@@ -245,6 +249,97 @@ TEST(CanvasPixels, RegionsNormaliseCombineAndClip)
     const TRegion p = CreatePolygonRgn(tri, 3, ALTERNATE);
     EXPECT_TRUE(PtInRegion(p, 2, 2));
     EXPECT_FALSE(PtInRegion(p, 8, 8));
+}
+
+// The pixels of a box as rows of '#' (where `on` holds) and '.'.
+template <class On> std::vector<std::string> Picture(const TRect& box, On on)
+{
+    std::vector<std::string> rows;
+    for (int y = box.Top; y < box.Bottom; ++y) {
+        std::string row;
+        for (int x = box.Left; x < box.Right; ++x)
+            row += on(x, y) ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// True when the picture reads the same mirrored left to right and top to bottom.
+bool Symmetric(const std::vector<std::string>& rows)
+{
+    for (size_t y = 0; y < rows.size(); ++y)
+        if (rows[y] != rows[rows.size() - 1 - y] || !std::equal(rows[y].begin(), rows[y].end(), rows[y].rbegin()))
+            return false;
+    return true;
+}
+
+TEST(CanvasPixels, EllipticRegionsAreSymmetricAndFillTheirBox)
+{
+    struct Case
+    {
+        TRect box;
+        std::vector<std::string> picture; // empty: only symmetric, and reaching every edge of the box
+    };
+    const std::vector<Case> cases = {
+        {{12, 2, 17, 7}, {".###.", "#####", "#####", "#####", ".###."}},
+        {{0, 0, 7, 7}, {"..###..", ".#####.", "#######", "#######", "#######", ".#####.", "..###.."}},
+        {{3, 4, 9, 7}, {".####.", "######", ".####."}},
+        {{0, 0, 20, 10}, {}},
+        {{5, 0, 6, 9}, {}},
+        {{0, 0, 2, 12}, {}},
+        {{1, 1, 40, 3}, {}},
+        {{0, 0, 33, 31}, {}},
+    };
+    for (const auto& c : cases) {
+        const TRegion r = CreateEllipticRgn(c.box.Left, c.box.Top, c.box.Right, c.box.Bottom);
+        const auto got = Picture(c.box, [&](int x, int y) { return PtInRegion(r, x, y); });
+        const std::string where = std::to_string(c.box.Width()) + "x" + std::to_string(c.box.Height());
+        if (!c.picture.empty()) {
+            EXPECT_EQ(got, c.picture) << where;
+        }
+        EXPECT_TRUE(Symmetric(got)) << where;
+        EXPECT_EQ(r.BoundingBox(), c.box) << where;
+        // The box turned on its side gives the picture turned on its side.
+        const TRect side{0, 0, c.box.Height(), c.box.Width()};
+        const TRegion turned = CreateEllipticRgn(side.Left, side.Top, side.Right, side.Bottom);
+        EXPECT_EQ(Picture(side, [&](int x, int y) { return PtInRegion(turned, x, y); }),
+                  Picture(side, [&](int x, int y) { return PtInRegion(r, c.box.Left + y, c.box.Top + x); }))
+            << where;
+    }
+}
+
+TEST(CanvasPixels, EllipseOutlinesAreSymmetricAndRingTheirRegion)
+{
+    struct Case
+    {
+        TRect box;
+        int penWidth;
+        std::vector<std::string> outline; // empty: only symmetric
+    };
+    const std::vector<Case> cases = {
+        {{2, 3, 9, 10}, 1, {"..###..", ".#...#.", "#.....#", "#.....#", "#.....#", ".#...#.", "..###.."}},
+        {{0, 0, 5, 5}, 1, {".###.", "#...#", "#...#", "#...#", ".###."}},
+        {{4, 4, 16, 10}, 1, {}},
+        {{0, 0, 21, 17}, 3, {}},
+    };
+    for (const auto& c : cases) {
+        Surface s;
+        s.canvas->Pen().SetColor(clBlack);
+        s.canvas->Pen().SetWidth(c.penWidth);
+        s.canvas->Brush().SetColor(clRed);
+        s.canvas->Ellipse(c.box.Left, c.box.Top, c.box.Right, c.box.Bottom);
+        const std::string where = std::to_string(c.box.Width()) + "x" + std::to_string(c.box.Height());
+        const auto outline = Picture(c.box, [&](int x, int y) { return s.At(x, y) == clBlack; });
+        if (!c.outline.empty()) {
+            EXPECT_EQ(outline, c.outline) << where;
+        }
+        EXPECT_TRUE(Symmetric(outline)) << where;
+        // Outline and fill together cover exactly the elliptic region of the box.
+        const TRegion r = CreateEllipticRgn(c.box.Left, c.box.Top, c.box.Right, c.box.Bottom);
+        EXPECT_EQ(Picture(s.canvas->ClipRect(), [&](int x, int y) { return s.At(x, y) != clWhite; }),
+                  Picture(s.canvas->ClipRect(), [&](int x, int y) { return PtInRegion(r, x, y); }))
+            << where;
+    }
 }
 
 TEST(CanvasPixels, SelectedClipLimitsDrawingAndFillRgnPaintsTheRegion)

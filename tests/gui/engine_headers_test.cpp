@@ -59,9 +59,9 @@ TEST(ControlLayer, EveryPlatformHeaderTheEngineReachesIncludesNoQt)
 {
     std::set<std::string> engine = PlatformHeadersOfTheEngine();
     // The drawing headers the engine is known to use; the scan must find them, and more where it includes more.
-    for (const char* h :
-         {"platform/gui/canvas.h", "platform/gui/font.h", "platform/gui/bitmap.h", "platform/gui/region.h",
-          "platform/gui/screen_metrics.h", "platform/gui/palette.h", "platform/gui/dib_bits.h"})
+    for (const char* h : {"platform/gui/canvas.h", "platform/gui/font.h", "platform/gui/bitmap.h",
+                          "platform/gui/region.h", "platform/gui/screen_metrics.h", "platform/gui/palette.h",
+                          "platform/gui/dib_bits.h", "platform/gui/printer.h"})
         EXPECT_TRUE(engine.count(h)) << h << " is no longer included by html/";
 
     std::vector<std::string> open(engine.begin(), engine.end());

@@ -107,6 +107,7 @@ TEST(FontFaces, WindowsFacesResolveToTheTableAndCountAsInstalled)
     const std::vector<Case> cases = {
         {"Times New Roman", "Liberation Serif"}, {"Arial", "Liberation Sans"}, {"Courier New", "Liberation Mono"},
         {"MS Sans Serif", "Liberation Sans"},    {"arial", "Liberation Sans"}, {"COURIER NEW", "Liberation Mono"},
+        {"Verdana", "DejaVu Sans"},              {"tahoma", "DejaVu Sans"},    {"Georgia", "DejaVu Serif"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MapFaceName(c.name), c.face) << c.name;

@@ -22,6 +22,9 @@ TEST(KeyState, FollowsPressAndReleaseDeliveredAnywhere)
     EXPECT_FALSE(plat::IsKeyDown(plat::VK_SPACE));
     QTest::keyRelease(&w, Qt::Key_Escape);
     EXPECT_FALSE(plat::IsKeyDown(plat::vkEscape));
+    QKeyEvent sent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &sent);
+    EXPECT_FALSE(plat::IsKeyDown(plat::VK_SPACE)); // a key event the program sends is not the keyboard
     QTest::keyPress(&w, Qt::Key_A);
     QEvent deactivate(QEvent::ApplicationDeactivate);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &deactivate);

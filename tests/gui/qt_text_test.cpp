@@ -143,7 +143,7 @@ TEST(QtText, MetricsAreReportedAsGdiDoes)
     }
 }
 
-TEST(QtText, FontsResolveToTheLiberationFaces)
+TEST(QtText, FontsResolveToTheProjectsFaces)
 {
     struct Case
     {
@@ -156,13 +156,17 @@ TEST(QtText, FontsResolveToTheLiberationFaces)
         {"Arial", "Liberation Sans", false},
         {"Courier New", "Liberation Mono", true},
         {"MS Sans Serif", "Liberation Sans", false},
+        {"Verdana", "DejaVu Sans", false},
+        {"Tahoma", "DejaVu Sans", false},
+        {"Georgia", "DejaVu Serif", false},
+        {"No Such Face", "Liberation Sans", false}, // the font list's default family, never the Japanese face
     };
     for (const auto& c : cases) {
         TFont font;
         font.SetName(c.name);
         font.SetSize(10);
         const QFont q = MakeQFont(font);
-        EXPECT_EQ(QFontInfo(q).family(), c.family) << c.name;
+        EXPECT_EQ(QFontInfo(q).family().toStdString(), c.family) << c.name;
         EXPECT_EQ(QFontInfo(q).pixelSize(), 13) << c.name;
         EXPECT_FALSE(q.kerning());
         ImageCanvas ic;

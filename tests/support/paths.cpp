@@ -13,9 +13,9 @@ std::filesystem::path SourceDir()
 {
     return ZEL_SOURCE_DIR;
 }
-std::filesystem::path SharedDir()
+std::filesystem::path LegacyZipDir()
 {
-    return ZEL_SHARED_DIR;
+    return SourceDir() / "tests" / "fixtures" / "legacy-zip";
 }
 
 std::filesystem::path FreshTempDir()

@@ -5,7 +5,8 @@
 namespace testing_support {
 
 std::filesystem::path SourceDir();
-std::filesystem::path SharedDir();
+// The archives written by an old DOS zip program, with the text they hold (see its README).
+std::filesystem::path LegacyZipDir();
 // A fresh, empty folder for the running test, under the build tree.
 std::filesystem::path FreshTempDir();
 // Makes dir the current folder for its lifetime, for code that names files relative to the start folder.

@@ -85,6 +85,37 @@ TEST(BufferedStream, SeekToTheCurrentPositionKeepsTheReadAhead)
     EXPECT_EQ(inner.Position(), 16); // served from the buffer, the inner stream did not move
 }
 
+TEST(BufferedStream, KnowsItsPositionWithoutAskingTheInnerStream)
+{
+    // Directory reads ask for the position at every record: it must not cost a call to the file.
+    struct CountingStream : plat::TMemoryStream
+    {
+        int64_t Seek(int64_t offset, plat::SeekOrigin origin) override
+        {
+            ++seeks;
+            return plat::TMemoryStream::Seek(offset, origin);
+        }
+        int seeks = 0;
+    } inner;
+    inner.WriteString(Digits(100));
+    inner.SetPosition(0);
+    TBufferedStream s(&inner, 16);
+    inner.seeks = 0;
+    int64_t expected = 0;
+    for (int n : {3, 10, 7, 20, 1}) {
+        EXPECT_EQ(ReadAll(s, n), Digits(100).substr(static_cast<size_t>(expected), static_cast<size_t>(n)));
+        expected += n;
+        EXPECT_EQ(s.Position(), expected);
+    }
+    EXPECT_EQ(inner.seeks, 0);
+    // After a seek, a write and a read the position still agrees with what happened.
+    EXPECT_EQ(s.Seek(50, plat::soBeginning), 50);
+    s.WriteString("ab");
+    EXPECT_EQ(s.Position(), 52);
+    EXPECT_EQ(ReadAll(s, 2), "23");
+    EXPECT_EQ(s.Position(), 54);
+}
+
 TEST(BufferedStream, UnreadBytePutsBackAndOverflowsAtTheBufferStart)
 {
     plat::TMemoryStream inner;

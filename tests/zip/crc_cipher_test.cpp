@@ -1,7 +1,9 @@
 #include "deflate_samples.h"
+#include "zip/common/crc_update.h"
 #include "zip/component/crc32.h"
 #include "zip/component/huffman_tables.h"
 #include "zip/component/zip_cipher.h"
+#include "zip/procedural/unzip_crc.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -16,7 +18,7 @@ TEST(Crc32, MatchesZlibOnEveryLengthAndAlignment)
 {
     const std::string data = testing_support::RandomBytes(5000, 3);
     for (size_t start : {0u, 1u, 3u, 7u})
-        for (size_t len : {0u, 1u, 7u, 8u, 9u, 15u, 64u, 4093u}) {
+        for (size_t len : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 63u, 64u, 65u, 79u, 80u, 127u, 128u, 129u, 4093u}) {
             const auto* p = reinterpret_cast<const Bytef*>(data.data() + start);
             const uint32_t expected = static_cast<uint32_t>(crc32(0, p, static_cast<uInt>(len)));
             EXPECT_EQ(~CrcUpdate(0xFFFFFFFFu, p, len), expected) << start << "+" << len;
@@ -26,6 +28,24 @@ TEST(Crc32, MatchesZlibOnEveryLengthAndAlignment)
             EXPECT_EQ(~stepwise, expected) << start << "+" << len;
         }
     EXPECT_EQ(~CrcUpdate(0xFFFFFFFFu, "123456789", 9), 0xCBF43926u); // the check value of CRC-32
+}
+
+TEST(Crc32, EveryWayOfUpdatingGivesTheRegisterOfTheWhole)
+{
+    // The folding path, the tables alone and the procedural reader's update, each over the data cut in two at
+    // points around the folding's block edges.
+    const std::string data = testing_support::RandomBytes(3000, 5);
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+    const uint32_t whole = static_cast<uint32_t>(crc32(0, p, static_cast<uInt>(data.size())));
+    for (size_t cut : {0u, 1u, 15u, 16u, 17u, 63u, 64u, 100u, 2936u, 2999u, 3000u}) {
+        EXPECT_EQ(~CrcRegisterUpdate(CrcRegisterUpdate(0xFFFFFFFFu, p, cut), p + cut, data.size() - cut), whole)
+            << cut;
+        EXPECT_EQ(~CrcSlicedUpdate(CrcSlicedUpdate(0xFFFFFFFFu, p, cut), p + cut, data.size() - cut), whole) << cut;
+        uint32_t procedural = CrcStart;
+        CrcOverBuffer(procedural, p, cut);
+        CrcOverBuffer(procedural, p + cut, data.size() - cut);
+        EXPECT_EQ(CrcFinish(procedural), whole) << cut;
+    }
 }
 
 TEST(ZipCipher, DecryptsWhatTheCipherEncrypts)

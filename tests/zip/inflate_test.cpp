@@ -16,6 +16,14 @@ std::string Long(char c, size_t n)
     return std::string(n, c);
 }
 
+std::string Repeat(const std::string& part, size_t times)
+{
+    std::string s;
+    for (size_t i = 0; i < times; ++i)
+        s += part;
+    return s;
+}
+
 } // namespace
 
 TEST(Inflate, DecodesWhatZlibWritesWithEveryBlockKind)
@@ -42,6 +50,13 @@ TEST(Inflate, DecodesWhatZlibWritesWithEveryBlockKind)
         {"random, fixed", RandomBytes(70000, 9), 6, Z_FIXED},
         {"mixed", SampleText(40000) + RandomBytes(40000) + SampleText(40000, 2) + Long('\0', 40000), 6,
          Z_DEFAULT_STRATEGY},
+        {"short periods", Repeat("ab", 20000) + Repeat("xyz", 20000) + Repeat("12345", 9000) + Repeat("abcdefg", 9000),
+         9, Z_DEFAULT_STRATEGY},
+        {"far repeats", [] {
+             const std::string block = RandomBytes(32000, 11);
+             return block + block + SampleText(5000, 12) + block.substr(7, 30000);
+         }(),
+         9, Z_DEFAULT_STRATEGY},
     };
     for (const auto& c : cases) {
         std::string out;

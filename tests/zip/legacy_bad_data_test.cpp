@@ -318,7 +318,7 @@ TEST(LegacyDecoders, CorruptedFixturesFailTheirCheck)
             for (const Entry& e : ReadEntries(file.path()))
                 if (e.data.size() > 8)
                     entries.push_back(e);
-    auto legacy = testing_support::SharedDir() / "fixtures" / "legacy-zip";
+    auto legacy = testing_support::LegacyZipDir();
     for (auto path : {legacy / "shrink.zip", legacy / "reduce.zip", legacy / "implode.zip",
                       std::filesystem::path("/usr/share/clamav-testfiles/clam.impl.zip")})
         entries.push_back(ReadEntries(path).at(0));

@@ -9,7 +9,7 @@
 
 using namespace legacy_test;
 using testing_support::ReadFile;
-using testing_support::SharedDir;
+using testing_support::LegacyZipDir;
 
 namespace {
 
@@ -25,7 +25,7 @@ struct RealCase
 
 std::vector<RealCase> RealCases()
 {
-    auto legacy = SharedDir() / "fixtures" / "legacy-zip";
+    auto legacy = LegacyZipDir();
     return {
         {legacy / "shrink.zip", 1, 0, legacy / "first.txt"},
         {legacy / "reduce.zip", 5, 0, legacy / "first.txt"},

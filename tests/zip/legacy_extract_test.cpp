@@ -45,7 +45,7 @@ uint16_t U16(const std::string& s, size_t at)
 
 TEST(LegacyExtract, RealArchivesExtractToTheirContent)
 {
-    auto legacy = SharedDir() / "fixtures" / "legacy-zip";
+    auto legacy = LegacyZipDir();
     const fs::path clam = "/usr/share/clamav-testfiles";
     struct Case
     {

@@ -227,6 +227,49 @@ TEST(SortedObjectList, DuplicatesRules)
     EXPECT_EQ(liveItems, 0);
 }
 
+TEST(SortedObjectList, ItemsArrivingInOrderGoBehindTheLastWithOneComparison)
+{
+    // A list that counts its comparisons; the last item of each case arrives out of order or ties with the tail.
+    struct CountingList : NeverEqualList
+    {
+        using NeverEqualList::NeverEqualList;
+        int CompareKeys(const TObject* a, const TObject* b) const override
+        {
+            ++comparisons;
+            return plain ? KeyList::CompareKeys(a, b) : NeverEqualList::CompareKeys(a, b);
+        }
+        bool plain = true;
+        mutable int comparisons = 0;
+    };
+    struct Case
+    {
+        bool neverEqual;
+        uint8_t rule;
+        int last;
+        std::string order;
+    };
+    const std::vector<Case> cases = {
+        {false, drAccept, 9, "1a 2a 3a 4a 5a 6a 7a 8a 9z "},
+        {false, drAccept, 8, "1a 2a 3a 4a 5a 6a 7a 8z 8a "}, // the newer equal item goes first
+        {false, drIgnore, 8, "1a 2a 3a 4a 5a 6a 7a 8a "},
+        {false, drAccept, 0, "0z 1a 2a 3a 4a 5a 6a 7a 8a "},
+        {true, drAccept, 8, "1a 2a 3a 4a 5a 6a 7a 8a 8z "}, // ties go behind
+    };
+    for (const auto& c : cases) {
+        CountingList list(c.rule);
+        list.plain = !c.neverEqual;
+        for (int k = 1; k <= 8; ++k)
+            list.Append(new Item(k, 'a'));
+        EXPECT_EQ(list.comparisons, 7) << c.order; // one per item after the first
+        auto last = std::make_unique<Item>(c.last, 'z');
+        list.Append(last.get());
+        if (list.Count() == 9)
+            last.release();
+        EXPECT_EQ(Order(list), c.order);
+    }
+    EXPECT_EQ(liveItems, 0);
+}
+
 TEST(SortedObjectList, FindsByKeyAndRefusesPut)
 {
     KeyList list(drAccept);

@@ -574,7 +574,7 @@ TEST_F(UnzipDriver, InfoZipArchivesExtractLikeUnzip)
 
 TEST_F(UnzipDriver, LegacyShrinkAndImplodeArchivesExtractLikeUnzip)
 {
-    const fs::path legacy = SharedDir() / "fixtures" / "legacy-zip";
+    const fs::path legacy = LegacyZipDir();
     const std::string expected = ReadFile(legacy / "first.txt");
     ASSERT_EQ(expected.size(), 1092u);
     struct Case

@@ -512,7 +512,7 @@ TEST(ZipDirectory, ReadsTheDirectoryOfLegacyArchives)
     const std::vector<Case> cases = {
         {"shrink.zip", "FIRST.TXT", 1}, {"reduce.zip", "first.txt", 5}, {"implode.zip", "first.txt", 6}};
     for (const auto& c : cases) {
-        const std::string path = (testing_support::SharedDir() / "fixtures" / "legacy-zip" / c.file).string();
+        const std::string path = (testing_support::LegacyZipDir() / c.file).string();
         TBufferedFileStream file(path, 8192, false, plat::fmOpenRead | plat::fmShareDenyWrite);
         TEndCentral end;
         ASSERT_TRUE(end.LocateAndLoad(file)) << c.file;

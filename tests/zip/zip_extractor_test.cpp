@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -28,9 +29,13 @@ struct Fixtures
     std::string Path(const std::string& archive) const { return (dir / archive).string(); }
 };
 
+// Built once per process, by whichever test asks first. Tests that install hooks call it before they do, and the
+// build runs under recorders of its own all the same: its probes pump and may show boxes, and a test's pump hook
+// that reached back into Made() while its static is being built would abort the program.
 const Fixtures& Made()
 {
     static const Fixtures f = [] {
+        const plat::HookRecorder quiet;
         Fixtures x;
         // Beside the test's own folder, which a later FreshTempDir call in the same test empties.
         x.dir = FreshTempDir().parent_path() / ("unzip-fixtures." + std::to_string(::getpid()));
@@ -184,6 +189,87 @@ TEST(ZipExtractor, KeepsTheDirectoryWhileTheFileTimeIsUnchanged)
     EXPECT_EQ(z.ExtractToStream(&s, "dynamic.htm"), 1);
 }
 
+TEST(ZipExtractor, AnArchiveNamedAgainIsReadAgainWhenItsFileChanged)
+{
+    // The post archive is read, then the index archive, then the post archive again, as a post view does.
+    const auto& f = Made();
+    const std::string original = ReadFile(f.Path("infozip.zip"));
+    std::string renamed = original; // the same size: one letter of a name changed in both its headers
+    for (size_t at = renamed.find("index.htm"); at != std::string::npos; at = renamed.find("index.htm", at))
+        renamed[at + 4] = 'y';
+    struct Case
+    {
+        const char* change;
+        std::function<void(const fs::path&, int32_t time)> rewrite;
+        const char* name;
+        int count;
+    };
+    const std::vector<Case> cases = {
+        {"none", [](const fs::path&, int32_t) {}, "index.htm", 1},
+        {"other size, same time",
+         [&](const fs::path& p, int32_t time) {
+             fs::copy_file(f.Path("blocks.zip"), p, fs::copy_options::overwrite_existing);
+             ASSERT_TRUE(plat::FileSetDate(p.string(), time));
+         },
+         "dynamic.htm", 1},
+        {"same size, other time",
+         [&](const fs::path& p, int32_t time) {
+             WriteFile(p, renamed);
+             ASSERT_TRUE(plat::FileSetDate(p.string(), time + (1 << 16)));
+         },
+         "indey.htm", 1},
+        {"same size, other time, old name asked", [&](const fs::path& p, int32_t time) {
+             WriteFile(p, renamed);
+             ASSERT_TRUE(plat::FileSetDate(p.string(), time + (1 << 16)));
+         },
+         "index.htm", 0},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = FreshTempDir();
+        const fs::path post = dir / "x1xxxx.zip", index = dir / "x.zip";
+        WriteFile(post, original);
+        fs::copy_file(f.Path("blocks.zip"), index);
+        const int32_t time = plat::FileAge(post.string());
+        TZipExtractor z;
+        plat::TMemoryStream s;
+        z.SetZipName(post.string());
+        ASSERT_EQ(z.ExtractToStream(&s, "index.htm"), 1) << c.change;
+        z.SetZipName(index.string());
+        ASSERT_EQ(z.ExtractToStream(&s, "fixed.htm"), 1) << c.change;
+        c.rewrite(post, time);
+        z.SetZipName(post.string());
+        EXPECT_EQ(z.ExtractToStream(&s, c.name), c.count) << c.change;
+    }
+}
+
+TEST(ZipExtractor, AnArchiveNamedAgainAnswersAsWhenFirstRead)
+{
+    const auto& f = Made();
+    const fs::path dir = FreshTempDir();
+    fs::copy_file(f.Path("blocks.zip"), dir / "a.zip");
+    fs::copy_file(f.Path("infozip.zip"), dir / "b.zip");
+    TZipExtractor z;
+    plat::TMemoryStream s;
+    z.SetZipName((dir / "a.zip").string());
+    ASSERT_EQ(z.ExtractToStream(&s, "fixed.htm"), 1);
+    z.SetZipName((dir / "b.zip").string());
+    ASSERT_EQ(z.ExtractToStream(&s, "index.htm"), 1);
+
+    // Back to the first archive in another order: the index follows the order, and only the entry asked for
+    // now is selected.
+    z.SortMode = ByName;
+    z.SetZipName((dir / "a.zip").string());
+    ASSERT_EQ(z.ExtractToStream(&s, "Dynamic.HTM"), 1);
+    EXPECT_EQ(z.EntryFileName(0), "big.htm");
+    for (int i = 0; i < z.EntryCount(); ++i)
+        EXPECT_EQ(z.Entry(i).Selected, z.EntryFileName(i) == "dynamic.htm") << z.EntryFileName(i);
+
+    // A file that is gone is not answered from what was kept.
+    fs::remove(dir / "b.zip");
+    z.SetZipName((dir / "b.zip").string());
+    EXPECT_THROW(z.ExtractToStream(&s, "index.htm"), plat::EFOpenError);
+}
+
 TEST(ZipExtractor, NamesDifferingInCaseAreDifferentArchives)
 {
     const auto& f = Made();
@@ -333,6 +419,7 @@ TEST(ZipExtractor, AnEndRecordClaimingALaterDiskFailsAtOnce)
 
 TEST(ZipExtractor, AnUnknownMethodShowsItsMessageAndWritesNothing)
 {
+    Made();
     plat::HookRecorder hooks;
     TZipExtractor z;
     const Extracted got = ExtractFrom(z, "unknown.zip", "odd.htm");
@@ -345,6 +432,7 @@ TEST(ZipExtractor, AnUnknownMethodShowsItsMessageAndWritesNothing)
 
 TEST(ZipExtractor, RefusesNestedCallsFromInsideItsMessagePump)
 {
+    const Fixtures& made = Made();
     plat::HookRecorder hooks;
     TZipExtractor z;
     std::vector<std::string> refused;
@@ -353,7 +441,7 @@ TEST(ZipExtractor, RefusesNestedCallsFromInsideItsMessagePump)
         for (int k = 0; k < 2; ++k)
             try {
                 if (k == 0)
-                    z.SetZipName(Made().Path("7z.zip"));
+                    z.SetZipName(made.Path("7z.zip"));
                 else
                     z.ExtractToStream(&other, "index.htm");
             } catch (const EZipBusy& e) {
@@ -365,7 +453,7 @@ TEST(ZipExtractor, RefusesNestedCallsFromInsideItsMessagePump)
     EXPECT_GT(hooks.pumps, 0);
     EXPECT_EQ(refused.size(), static_cast<size_t>(2 * hooks.pumps));
     EXPECT_EQ(other.Size(), 0);
-    EXPECT_EQ(z.ZipName(), Made().Path("infozip.zip"));
+    EXPECT_EQ(z.ZipName(), made.Path("infozip.zip"));
     hooks.onPump = nullptr;
     EXPECT_EQ(ExtractFrom(z, "7z.zip", "index.htm").count, 1); // usable again once the run is over
 }

@@ -164,7 +164,7 @@ TEST(ZipFormat, WritersProduceWhatTheReadersDecode)
 // An archive written by an old DOS zip program: every record decodes to what zipinfo reports for it.
 TEST(ZipFormat, DecodesTheRecordsOfALegacyArchive)
 {
-    const std::string a = testing_support::ReadFile(testing_support::SharedDir() / "fixtures/legacy-zip/shrink.zip");
+    const std::string a = testing_support::ReadFile(testing_support::LegacyZipDir() / "shrink.zip");
     ASSERT_EQ(a.size(), 825u);
 
     const size_t endAt = a.rfind(std::string("PK\x05\x06", 4));

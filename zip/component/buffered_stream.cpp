@@ -5,6 +5,7 @@
 #include "zip/component/file_routines.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unistd.h>
 
 namespace zip {
@@ -14,6 +15,7 @@ TBufferedStream::TBufferedStream(plat::TStream* inner, int bufSize)
 {
     bufStart_ = std::make_unique<char[]>(static_cast<size_t>(bufSize_));
     bufEnd_ = bufStart_.get() + bufSize_;
+    innerPos_ = inner_->Position();
 }
 
 TBufferedStream::~TBufferedStream()
@@ -59,13 +61,17 @@ int64_t TBufferedStream::BufferOffset() const
 
 int64_t TBufferedStream::LogicalPosition()
 {
-    return inner_->Position() + BufferOffset();
+    if (innerPos_ < 0)
+        innerPos_ = inner_->Position();
+    return innerPos_ + BufferOffset();
 }
 
 bool TBufferedStream::LoadBuffer()
 {
     int64_t got = inner_->Read(bufStart_.get(), bufSize_);
     got = std::clamp<int64_t>(got, 0, bufSize_);
+    if (innerPos_ >= 0)
+        innerPos_ += got;
     bufPos_ = bufStart_.get();
     bufEnd_ = bufStart_.get() + got;
     state_ = got > 0 ? bsReading : bsIdle;
@@ -78,6 +84,8 @@ bool TBufferedStream::StoreBuffer()
     const int64_t pending = bufPos_ ? bufPos_ - bufStart_.get() : 0;
     int64_t taken = pending > 0 ? inner_->Write(bufStart_.get(), pending) : 0;
     lastStored_ = std::clamp<int64_t>(taken, 0, pending);
+    if (innerPos_ >= 0)
+        innerPos_ += lastStored_;
     bufPos_ = bufStart_.get();
     state_ = bsIdle;
     BufferStored();
@@ -106,6 +114,12 @@ void TBufferedStream::BufferStored()
 
 int64_t TBufferedStream::Read(void* buffer, int64_t count)
 {
+    // The usual small read, all of it in the read-ahead (a directory reads two per record).
+    if (state_ == bsReading && count > 0 && bufEnd_ - bufPos_ >= count) {
+        std::memcpy(buffer, bufPos_, static_cast<size_t>(count));
+        bufPos_ += count;
+        return count;
+    }
     // Unwritten bytes go out first; outside read-ahead the buffer holds nothing to read.
     if (state_ == bsWriting && !StoreBuffer())
         throw plat::EWriteError(std::string(plat::msg::WriteError));
@@ -132,7 +146,7 @@ int64_t TBufferedStream::Write(const void* buffer, int64_t count)
     // Leaving read-ahead puts the inner stream at the logical position; writing starts at the buffer's start.
     if (state_ != bsWriting) {
         if (state_ == bsReading)
-            inner_->Seek(LogicalPosition(), plat::soBeginning);
+            innerPos_ = inner_->Seek(LogicalPosition(), plat::soBeginning);
         state_ = bsIdle;
         bufPos_ = bufStart_.get();
         bufEnd_ = bufStart_.get() + bufSize_;
@@ -198,6 +212,7 @@ int64_t TBufferedStream::Seek(int64_t offset, plat::SeekOrigin origin)
     if (state_ == bsWriting && !StoreBuffer())
         throw plat::Exception("\nSeek error");
     const int64_t reached = inner_->Seek(target, plat::soBeginning);
+    innerPos_ = reached;
     bufPos_ = nullptr;
     state_ = bsIdle;
     return reached; // the target, unless the inner stream clamps or fails

@@ -71,6 +71,9 @@ private:
     bool writeHappened_ = false;
     bool closed_ = false;
     int64_t lastStored_ = 0; // bytes the inner stream took in the last store
+    // Where the inner stream stands, kept from what it answered, so that asking for the position costs no call
+    // to the file; -1 when a failed seek left it unknown.
+    int64_t innerPos_;
 };
 
 } // namespace zip

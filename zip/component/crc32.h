@@ -15,7 +15,7 @@ inline uint32_t CrcTableStep(uint8_t b, uint32_t crc)
     return CrcTable()[(crc ^ b) & 0xFF] ^ (crc >> 8);
 }
 
-// The register after count more bytes; eight bytes per step through sliced tables.
+// The register after count more bytes (crc_update.h).
 uint32_t CrcUpdate(uint32_t crc, const void* data, size_t count);
 
 } // namespace zip

@@ -3,6 +3,7 @@
 #include "platform/core/hooks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace zip {
@@ -46,9 +47,20 @@ uint32_t SymbolEntry(int symbol, int s, const uint16_t* bases, const uint8_t* ex
 TTableResult MakeDecodeTables(const uint8_t* lengths, int n, int s, const uint16_t* bases, const uint8_t* extras,
                               int baseCount, TDecodeTable& table, int lookupBits)
 {
-    int count[MaxCodeLength + 1] = {};
-    for (int i = 0; i < n; ++i)
-        ++count[lengths[i]];
+    // Four histograms in turn, so that runs of equal lengths do not wait on one counter after another.
+    int counts[4][MaxCodeLength + 1] = {};
+    int i4 = 0;
+    for (; i4 + 4 <= n; i4 += 4) {
+        ++counts[0][lengths[i4]];
+        ++counts[1][lengths[i4 + 1]];
+        ++counts[2][lengths[i4 + 2]];
+        ++counts[3][lengths[i4 + 3]];
+    }
+    for (; i4 < n; ++i4)
+        ++counts[0][lengths[i4]];
+    int count[MaxCodeLength + 1];
+    for (int len = 0; len <= MaxCodeLength; ++len)
+        count[len] = counts[0][len] + counts[1][len] + counts[2][len] + counts[3][len];
     count[0] = 0;
     int minLen = 0, maxLen = 0;
     for (int len = 1; len <= MaxCodeLength; ++len)
@@ -92,20 +104,21 @@ TTableResult MakeDecodeTables(const uint8_t* lengths, int n, int s, const uint16
 
     try {
         // First-level slots take the codes up to root bits, each repeated under every value of the bits above it.
+        // The table grows by doubling, one length at a time: the copy repeats every shorter code, and the codes of
+        // the new length go into slots no shorter code holds. Slots no code reaches stay invalid.
         uint32_t size = rootSize;
         table.Entries.resize(size);
         table.LookupBits = root;
-        if (result == tbIncomplete)
-            std::fill(table.Entries.begin(), table.Entries.end(), MakeEntry(0, OpInvalid, 1));
+        uint32_t* const first = table.Entries.data();
+        first[0] = first[1] = MakeEntry(0, OpInvalid, 1);
         uint32_t code = 0;
         int i = 0;
-        for (int len = 1; len <= root; ++len, code <<= 1)
-            for (int k = 0; k < count[len]; ++k, ++i, ++code) {
-                const uint32_t entry = SymbolEntry(order[i], s, bases, extras, baseCount, len);
-                uint32_t* e = table.Entries.data();
-                for (uint32_t slot = Reversed(code, len); slot < rootSize; slot += 1u << len)
-                    e[slot] = entry;
-            }
+        for (int len = 1; len <= root; ++len, code <<= 1) {
+            if (len > 1)
+                std::memcpy(first + (1u << (len - 1)), first, sizeof(uint32_t) << (len - 1));
+            for (int k = 0; k < count[len]; ++k, ++i, ++code)
+                first[Reversed(code, len)] = SymbolEntry(order[i], s, bases, extras, baseCount, len);
+        }
         // Longer codes sharing their first root bits follow one another in canonical order: each such group gets
         // a second-level table as wide as its longest (last) code needs.
         int len = root + 1;

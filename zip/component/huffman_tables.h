@@ -10,6 +10,9 @@
 //   99     an invalid code
 // The bit count is the code's length (for a link, LookupBits; inside a second-level table, the bits beyond it).
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace zip {
@@ -39,9 +42,25 @@ inline uint32_t MakeEntry(uint32_t value, uint32_t op, uint32_t bits)
 }
 } // namespace huff
 
+// Leaves new elements uninitialised: a table builder writes every entry it makes room for.
+template <typename T> struct TUninitialisedAllocator : std::allocator<T>
+{
+    template <typename U> struct rebind
+    {
+        using other = TUninitialisedAllocator<U>;
+    };
+    TUninitialisedAllocator() = default;
+    template <typename U> TUninitialisedAllocator(const TUninitialisedAllocator<U>&) {}
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... A> void construct(U* p, A&&... a)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+
 struct TDecodeTable
 {
-    std::vector<uint32_t> Entries; // empty: no table (every length was 0)
+    std::vector<uint32_t, TUninitialisedAllocator<uint32_t>> Entries; // empty: no table (every length was 0)
     int LookupBits = 0;
 };
 

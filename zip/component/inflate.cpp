@@ -1,6 +1,8 @@
 // Inflate (RFC 1951) for the unzip component. A careful path takes one symbol at a time and fetches input
 // byte by byte, so it works at any buffer edge; a fast loop runs while at least 8 input bytes and 258 bytes of
 // window room are at hand, refilling a 64-bit bit buffer once per symbol and copying matches in 8-byte chunks.
+#include "zip/common/byte_loads.h"
+#include "zip/common/match_copy.h"
 #include "zip/component/decoders.h"
 #include "zip/component/huffman_tables.h"
 #include "zip/component/zip_exceptions.h"
@@ -20,11 +22,14 @@ struct BadData
 };
 
 // Lookup widths of the first-level tables.
-constexpr int DynamicLiteralBits = 9;
+constexpr int DynamicLiteralBits = 10;
 constexpr int DynamicDistanceBits = 6;
 constexpr int FixedLiteralBits = 7;
 constexpr int FixedDistanceBits = 5;
 constexpr int CodeLengthBits = 7;
+constexpr int WideLiteralBits = 11;
+constexpr int WideDistanceBits = 8;
+constexpr int64_t LargeEntry = 16384; // compressed bytes
 
 // Codes 257..287 from index 0; the last two are not valid codes.
 constexpr uint16_t LengthBase[31] = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  15,  17,  19,  23, 27, 31,
@@ -43,15 +48,6 @@ constexpr int MaxOverrun = 4;
 constexpr uint32_t MaxMatch = 258;
 constexpr uint32_t WindowSize = TDecodeRun::WindowSize;
 
-inline uint64_t Load64(const uint8_t* p)
-{
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    if constexpr (std::endian::native == std::endian::big)
-        v = __builtin_bswap64(v);
-    return v;
-}
-
 inline bool IsLink(uint32_t op)
 {
     return op > OpLinkBase && op < 32;
@@ -66,7 +62,7 @@ inline uint32_t TakeCode(const uint32_t* table, unsigned root, uint64_t mask, ui
         cnt -= root;
         e = table[Value(e) + (bits & ((1u << (Op(e) - OpLinkBase)) - 1))];
     }
-    bits >>= Bits(e);
+    bits >>= e & 63; // the code length (at most 16); x86 shifts by the low six bits alone, so no masking
     cnt -= Bits(e);
     return e;
 }
@@ -106,10 +102,21 @@ struct FixedTables
     }
 };
 
+// The dynamic tables of one inflate; kept per thread, so that the thousands of small entries of an archive do not
+// allocate them anew each time.
+struct DynamicTables
+{
+    TDecodeTable codeLengths, literals, distances;
+};
+
 class Inflater
 {
 public:
-    explicit Inflater(TDecodeRun& run) : run_(run), window_(run.Slide) {}
+    Inflater(TDecodeRun& run, DynamicTables& tables)
+        : run_(run), window_(run.Slide), codeLengths_(tables.codeLengths), literals_(tables.literals),
+          distances_(tables.distances)
+    {
+    }
 
     void Run()
     {
@@ -146,6 +153,15 @@ private:
     // Bits above count_ are zero outside the fast loop.
     void Need(unsigned n)
     {
+        if (count_ < n && run_.InputEnd - run_.InputPos >= 8) {
+            // Whole bytes up to 56 bits at once, while the buffer holds them.
+            const unsigned take = (63 - count_) >> 3;
+            bits_ |= (LoadLittle64(run_.InputPos) & ((uint64_t{1} << (take * 8)) - 1)) << count_;
+            run_.InputPos += take;
+            last_ = run_.InputPos[-1];
+            count_ += take * 8;
+            return;
+        }
         while (count_ < n) {
             uint8_t b;
             if (run_.InputPos != run_.InputEnd)
@@ -290,12 +306,14 @@ private:
             std::memset(lengths + i, fill, repeat);
             i += repeat;
         }
-        const TTableResult rl =
-            MakeDecodeTables(lengths, nlit, 257, LengthBase, LengthExtra, 31, literals_, DynamicLiteralBits);
+        // Wide first-level tables spare second lookups but cost more to fill: worth it for large entries only.
+        const bool large = run_.Entry().CompressedSize > LargeEntry;
+        const TTableResult rl = MakeDecodeTables(lengths, nlit, 257, LengthBase, LengthExtra, 31, literals_,
+                                                 large ? WideLiteralBits : DynamicLiteralBits);
         if (!Acceptable(rl, lengths, nlit))
             throw BadData();
         const TTableResult rd = MakeDecodeTables(lengths + nlit, ndist, 0, DistanceBase, DistanceExtra, 30, distances_,
-                                                 DynamicDistanceBits);
+                                                 large ? WideDistanceBits : DynamicDistanceBits);
         if (!Acceptable(rd, lengths + nlit, ndist))
             throw BadData();
         Codes(literals_, distances_);
@@ -349,15 +367,38 @@ private:
 
         while (in <= inLimit && w <= WindowSize - MaxMatch - 1) {
             // Up to 7 whole bytes join, leaving at least 56 bits.
-            bits |= Load64(in) << cnt;
+            // The next code's first-level entry is looked up before the refill, which adds bits above those at
+            // hand only, so the two loads overlap; with fewer bits at hand than the lookup takes, again after it.
+            uint32_t e = lte[bits & lmask];
+            const bool enough = cnt >= lroot;
+            bits |= LoadLittle64(in) << cnt;
             in += (63 - cnt) >> 3;
             cnt |= 56;
+            if (!enough)
+                e = lte[bits & lmask];
 
-            uint32_t e = TakeCode(lte, lroot, lmask, bits, cnt);
+            // Literals, the most frequent codes, are taken before any test for a second-level table.
             uint32_t op = Op(e);
-            if (op == OpLiteral) {
+            if (op != OpLiteral) {
+                e = TakeCode(lte, lroot, lmask, bits, cnt);
+                op = Op(e);
+                if (op == OpLiteral) {
+                    win[w++] = static_cast<uint8_t>(Value(e));
+                    continue;
+                }
+            } else {
                 // A second code from the same bits (at least 41 are left); a match after it may need a refill.
+                bits >>= e & 63; // the code length; x86 shifts by the low six bits alone
+                cnt -= Bits(e);
                 win[w++] = static_cast<uint8_t>(Value(e));
+                e = lte[bits & lmask];
+                op = Op(e);
+                if (op == OpLiteral) {
+                    bits >>= e & 63; // the code length; x86 shifts by the low six bits alone
+                    cnt -= Bits(e);
+                    win[w++] = static_cast<uint8_t>(Value(e));
+                    continue;
+                }
                 e = TakeCode(lte, lroot, lmask, bits, cnt);
                 op = Op(e);
                 if (op == OpLiteral) {
@@ -365,7 +406,7 @@ private:
                     continue;
                 }
                 if (cnt < 33) {
-                    bits |= Load64(in) << cnt;
+                    bits |= LoadLittle64(in) << cnt;
                     in += (63 - cnt) >> 3;
                     cnt |= 56;
                 }
@@ -392,31 +433,11 @@ private:
             bits >>= op;
             cnt -= op;
 
-            uint8_t* dst = win + w;
-            if (dist <= w) {
-                const uint8_t* src = dst - dist;
-                if (dist >= 8 && length >= 8) {
-                    // Each chunk reads bytes at least 8 behind the ones it writes, so all are final; the
-                    // last chunk ends exactly at the match's end.
-                    uint32_t i = 0;
-                    do {
-                        std::memcpy(dst + i, src + i, 8);
-                        i += 8;
-                    } while (i + 8 <= length);
-                    std::memcpy(dst + length - 8, src + length - 8, 8);
-                } else if (dist == 1)
-                    std::memset(dst, *src, length);
-                else
-                    for (uint32_t i = 0; i < length; ++i)
-                        dst[i] = src[i];
-            } else if (wrapped) {
-                // The source starts in the previous pass over the window; it always lies ahead of the target.
-                uint32_t s = WindowSize + w - dist;
-                for (uint32_t i = 0; i < length; ++i) {
-                    dst[i] = win[s];
-                    s = (s + 1) & (WindowSize - 1);
-                }
-            } else {
+            if (dist <= w)
+                CopyBehind(win + w, dist, length);
+            else if (wrapped)
+                CopyFromPreviousPass(win, w, dist, length);
+            else {
                 bad = true;
                 break;
             }
@@ -440,7 +461,7 @@ private:
     unsigned count_ = 0;
     int overrun_ = 0;
     uint8_t last_ = 0;
-    TDecodeTable codeLengths_, literals_, distances_;
+    TDecodeTable &codeLengths_, &literals_, &distances_;
 };
 
 } // namespace
@@ -448,7 +469,20 @@ private:
 bool DecodeDeflate(TDecodeRun& run)
 {
     try {
-        Inflater(run).Run();
+        // An inflate started from inside another (through a message pump) gets tables of its own.
+        thread_local DynamicTables kept;
+        thread_local bool keptInUse = false;
+        if (keptInUse) {
+            DynamicTables own;
+            Inflater(run, own).Run();
+        } else {
+            keptInUse = true;
+            struct Release
+            {
+                ~Release() { keptInUse = false; }
+            } release;
+            Inflater(run, kept).Run();
+        }
         return true;
     } catch (const BadData&) {
     } catch (const EUserCanceled&) {

@@ -86,7 +86,8 @@ void TObjectList::PlaceAt(int32_t index, TObject* item)
 {
     if (count_ == capacity_)
         EnlargeStore();
-    std::memmove(&items_[index + 1], &items_[index], sizeof(TObject*) * static_cast<size_t>(count_ - index));
+    if (index < count_)
+        std::memmove(&items_[index + 1], &items_[index], sizeof(TObject*) * static_cast<size_t>(count_ - index));
     items_[index] = item;
     ++count_;
 }
@@ -258,6 +259,11 @@ bool TSortedObjectList::BinaryFind(const TObject* key, int32_t& position) const
 
 void TSortedObjectList::InsertAt(int32_t, TObject* item)
 {
+    // An item that belongs behind the last one goes to the end without a search: records mostly arrive in order.
+    if (Count() > 0 && CompareKeys(SortKey(ItemAt(Count() - 1)), SortKey(item)) < 0) {
+        PlaceAt(Count(), item);
+        return;
+    }
     int32_t position = 0;
     if (BinaryFind(SortKey(item), position)) {
         if (rule_ == drError)

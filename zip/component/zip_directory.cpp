@@ -4,6 +4,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/strings.h"
 #include "zip/common/zip_format.h"
+#include "zip/component/entry_store.h"
 #include "zip/component/file_routines.h"
 
 #include <algorithm>
@@ -85,6 +86,19 @@ uint32_t DateKey(uint32_t dosDateTime)
     return dosDateTime; // date in the high word, each field above the next smaller one
 }
 
+// Whether the table leaves every ASCII byte as it is (both pages agree there), so ASCII names need no pass.
+bool OemTableKeepsAscii()
+{
+    static const bool keeps = [] {
+        const std::array<char, 256>& t = OemToAnsiTable();
+        for (int b = 0; b < 0x80; ++b)
+            if (t[static_cast<size_t>(b)] != static_cast<char>(b))
+                return false;
+        return true;
+    }();
+    return keeps;
+}
+
 // Reads up to count bytes; answers how many came.
 int64_t ReadSome(plat::TStream& stream, void* buffer, int64_t count)
 {
@@ -104,6 +118,16 @@ void AssignHeaderSignatures(uint32_t central, uint32_t local, uint32_t end)
 }
 
 // ---- TZipHeaderInfo ----
+
+void* TZipHeaderInfo::operator new(size_t size)
+{
+    return TakeEntryBlock(size);
+}
+
+void TZipHeaderInfo::operator delete(void* block, size_t size) noexcept
+{
+    GiveEntryBlock(block, size);
+}
 
 void TZipHeaderInfo::ResetFields()
 {
@@ -171,14 +195,16 @@ void TZipHeaderInfo::AssignTo(TPersistent& dest) const
 
 void TZipHeaderInfo::SplitName(const std::string& name)
 {
-    const size_t cut = name.find_last_of("\\:");
-    if (cut == std::string::npos) {
+    // One backward pass, and the parts assigned in place: this runs for every record of a directory.
+    const char* const p = name.data();
+    size_t cut = name.size();
+    while (cut > 0 && p[cut - 1] != '\\' && p[cut - 1] != ':')
+        --cut;
+    if (cut == 0)
         directory_.clear();
-        fileName_ = name;
-    } else {
-        directory_ = name.substr(0, cut + 1);
-        fileName_ = name.substr(cut + 1);
-    }
+    else
+        directory_.assign(p, cut);
+    fileName_.assign(p + cut, name.size() - cut);
 }
 
 void TZipHeaderInfo::TakeCentralFields(const void* record, const std::string& name)
@@ -233,6 +259,12 @@ void TZipHeaderInfo::TakeLocalFields(const void* record, const std::string& name
 void TZipHeaderInfo::ConvertOemName(std::string& name) const
 {
     if (!ConvertOemNames)
+        return;
+    // Most names are ASCII, on which both pages agree: such a name stays as it is.
+    unsigned char high = 0;
+    for (const char c : name)
+        high |= static_cast<unsigned char>(c);
+    if (high < 0x80 && OemTableKeepsAscii())
         return;
     const std::array<char, 256>& table = OemToAnsiTable();
     for (char& c : name)

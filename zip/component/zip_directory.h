@@ -34,6 +34,9 @@ public:
     using TNextDiskEvent = std::function<void(TZipHeaderInfo& sender, plat::TStream*& stream)>;
 
     TZipHeaderInfo() { ResetFields(); }
+    // A directory holds thousands of entries; they come from the entry store.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
     std::string ClassName() const override { return "TZipHeaderInfo"; }
 
     // Copies every field but ConvertOemNames.

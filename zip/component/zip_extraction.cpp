@@ -128,25 +128,79 @@ int TZipExtractor::ExtractSelected()
 
 namespace {
 
-// Whether folder + name, with ASCII letters folded to lower case, is the lower-case pattern.
-bool EqualsFolded(std::string_view folder, std::string_view name, std::string_view lowerPattern)
+unsigned char FoldedByte(char c)
 {
-    if (folder.size() + name.size() != lowerPattern.size())
-        return false;
-    auto same = [](std::string_view part, std::string_view pattern) {
-        for (size_t i = 0; i < part.size(); ++i) {
-            char c = part[i];
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c + ('a' - 'A'));
-            if (c != pattern[i])
-                return false;
-        }
-        return true;
-    };
-    return same(folder, lowerPattern) && same(name, lowerPattern.substr(folder.size()));
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+
+// Folder + name with ASCII letters folded to lower case, against a lower-case text (or another such pair):
+// negative, 0 or positive as the folded bytes order, a prefix first. Nothing is joined or copied.
+int CompareFolded(std::string_view folder, std::string_view name, std::string_view lowerText)
+{
+    const size_t n = std::min(folder.size() + name.size(), lowerText.size());
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char a = FoldedByte(i < folder.size() ? folder[i] : name[i - folder.size()]);
+        const auto b = static_cast<unsigned char>(lowerText[i]);
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    const size_t na = folder.size() + name.size();
+    return na < lowerText.size() ? -1 : na > lowerText.size() ? 1 : 0;
+}
+
+int CompareFolded(const TZipHeaderInfo& a, const TZipHeaderInfo& b)
+{
+    const std::string_view a1 = a.Directory(), a2 = a.FileName(), b1 = b.Directory(), b2 = b.FileName();
+    const size_t na = a1.size() + a2.size(), nb = b1.size() + b2.size();
+    const size_t n = std::min(na, nb);
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char ca = FoldedByte(i < a1.size() ? a1[i] : a2[i - a1.size()]);
+        const unsigned char cb = FoldedByte(i < b1.size() ? b1[i] : b2[i - b1.size()]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return na < nb ? -1 : na > nb ? 1 : 0;
 }
 
 } // namespace
+
+const std::vector<int32_t>& TZipExtractor::NameIndex()
+{
+    if (nameIndex_.empty() && EntryCount() > 0) {
+        const TSortedZip& view = *sortedEntries_;
+        nameIndex_.resize(static_cast<size_t>(EntryCount()));
+        for (int32_t i = 0; i < EntryCount(); ++i)
+            nameIndex_[static_cast<size_t>(i)] = i;
+        auto before = [&view](int32_t a, int32_t b) { return CompareFolded(*view.Entry(a), *view.Entry(b)) < 0; };
+        // Archives are mostly written in name order already; then one pass proves it.
+        if (!std::is_sorted(nameIndex_.begin(), nameIndex_.end(), before))
+            std::stable_sort(nameIndex_.begin(), nameIndex_.end(), before); // equal names keep their index order
+    }
+    return nameIndex_;
+}
+
+void TZipExtractor::SelectLiteral(const std::vector<std::string>& lowerNames, std::vector<int32_t>& hits)
+{
+    const std::vector<int32_t>& index = NameIndex();
+    const TSortedZip& view = *sortedEntries_;
+    for (const std::string& name : lowerNames) {
+        auto below = [&](int32_t at, const std::string& text) {
+            const TZipHeaderInfo& e = *view.Entry(at);
+            return CompareFolded(e.Directory(), e.FileName(), text) < 0;
+        };
+        for (auto it = std::lower_bound(index.begin(), index.end(), name, below); it != index.end(); ++it) {
+            TZipHeaderInfo& e = *view.Entry(*it);
+            if (CompareFolded(e.Directory(), e.FileName(), name) != 0)
+                break;
+            if (!e.Selected && (!e.FileName().empty() || RecreateDirs)) {
+                e.Selected = true;
+                hits.push_back(*it);
+            }
+        }
+    }
+    std::sort(hits.begin(), hits.end()); // extracted in index order
+}
 
 int TZipExtractor::RunSelected()
 {
@@ -184,15 +238,27 @@ int TZipExtractor::RunSelected()
             literal.push_back(patterns.back().find_first_of("*?<") == std::string::npos);
         }
         const bool allLiteral = std::find(literal.begin(), literal.end(), false) == literal.end();
+        for (TZipHeaderInfo* e : selected_)
+            e->Selected = false;
+        selected_.clear();
+        // Literal names only (the usual page request): found through the name index, without a walk over every
+        // entry; the others stay unselected.
+        std::vector<int32_t> hits;
+        const bool byIndex = allLiteral && !DoAll && EntryCount() > 0;
+        if (byIndex) {
+            SelectLiteral(patterns, hits);
+            for (const int32_t i : hits) {
+                TZipHeaderInfo* e = sortedEntries_->Entry(i);
+                selected_.push_back(e);
+                totalBytes_ += static_cast<uint32_t>(e->UncompressedSize);
+            }
+            selectedCount_ = static_cast<int>(hits.size());
+        }
         std::string text;
-        for (int i = 0; i < EntryCount(); ++i) {
+        for (int i = 0; i < (byIndex ? 0 : EntryCount()); ++i) {
             TZipHeaderInfo& e = *sortedEntries_->Entry(i);
             e.Selected = DoAll;
-            if (allLiteral && !DoAll && (!e.FileName().empty() || RecreateDirs)) {
-                // Literal patterns only: compare in place, most names differ within their first bytes.
-                for (size_t k = 0; k < patterns.size() && !e.Selected; ++k)
-                    e.Selected = EqualsFolded(e.Directory(), e.FileName(), patterns[k]);
-            } else if (!e.FileName().empty() || RecreateDirs) {
+            if (!e.FileName().empty() || RecreateDirs) {
                 // Folder and name in lower case, built in one reused buffer: this runs for every entry of
                 // every page request.
                 text.assign(e.Directory()).append(e.FileName());
@@ -203,24 +269,32 @@ int TZipExtractor::RunSelected()
                     e.Selected = literal[k] ? text == patterns[k] : WildcardFits(patterns[k], text);
             } else
                 e.Selected = false;
-            if (e.Selected)
+            if (e.Selected) {
                 totalBytes_ += static_cast<uint32_t>(e.UncompressedSize);
-            else
+                selected_.push_back(&e);
+            } else
                 --selectedCount_;
         }
         // The run is announced; the handler may stop it before the first entry.
         bool stopNow = false;
         if (OnStartUnZipInfo)
             OnStartUnZipInfo(*this, selectedCount_, totalBytes_, stopNow);
-        // With DoAll every entry is visited, else only the selected ones; a new password repeats an entry.
-        if (selectedCount_ > 0 && !stopNow)
-            for (int i = 0; i < EntryCount(); ++i) {
-                if (!DoAll && !sortedEntries_->Entry(i)->Selected)
-                    continue;
+        // Each entry is extracted once, again while a new password asks for a retry; with DoAll every entry is
+        // visited, else only the selected ones.
+        auto extract = [this](int i) {
+            ExtractOne(i);
+            while (retry_)
                 ExtractOne(i);
-                while (retry_)
-                    ExtractOne(i);
-            }
+        };
+        if (selectedCount_ > 0 && !stopNow) {
+            if (byIndex)
+                for (const int32_t i : hits)
+                    extract(i);
+            else
+                for (int i = 0; i < EntryCount(); ++i)
+                    if (DoAll || sortedEntries_->Entry(i)->Selected)
+                        extract(i);
+        }
     } catch (...) {
         cleanup();
         throw;

@@ -9,6 +9,7 @@
 #include "zip/component/descriptor_probe.h"
 #include "zip/component/file_routines.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zip {
@@ -29,6 +30,29 @@ void SkipBytes(plat::TStream& stream, int64_t n)
 }
 
 } // namespace
+
+// A directory parked while another archive is named, with what it was read under: the file's identity, and
+// the settings and signatures that shape the entries.
+struct TZipExtractor::TKeptDirectory
+{
+    std::string ZipName;
+    plat::TFileIdentity File;
+    bool OemConvert;
+    uint32_t Signatures[3];
+    int32_t ArchiveDate;
+    std::unique_ptr<TSortedZip> EntryList, SortedView;
+    TSortedZip* SortedEntries;
+    TEndCentral EndRecord;
+    std::vector<int32_t> NameIndex;
+    std::vector<TZipHeaderInfo*> Selected;
+
+    bool ReadUnder(const std::string& name, bool oemConvert) const
+    {
+        const THeaderSignatures& sig = HeaderSignatures();
+        return name == ZipName && oemConvert == OemConvert && Signatures[0] == sig.Central &&
+               Signatures[1] == sig.Local && Signatures[2] == sig.End;
+    }
+};
 
 TZipExtractor::TZipExtractor() : workEntry_(), endRecord_(std::make_unique<TEndCentral>())
 {
@@ -93,6 +117,7 @@ void TZipExtractor::SetZipName(const std::string& name)
     // There is no file dialog below the user interface: a name asking for one counts as a cancelled dialog.
     if (!name.empty() && name.back() == '?')
         throw EUserCanceled(unzipmsg::CanceledZipName);
+    KeepDirectory();
     zipName_ = name;
     FreeLists();
     archiveDate_ = 0;
@@ -128,6 +153,66 @@ void TZipExtractor::FreeLists()
     sortedView_.reset();
     sortedEntries_ = nullptr;
     entryList_.reset();
+    nameIndex_.clear();
+    selected_.clear();
+    directoryKeepable_ = false;
+}
+
+void TZipExtractor::KeepDirectory()
+{
+    if (!entryList_ || !directoryKeepable_ || endRecord_->CommentsModified)
+        return;
+    auto k = std::make_unique<TKeptDirectory>();
+    k->ZipName = zipName_;
+    k->File = directoryFile_;
+    k->OemConvert = OEMConvert;
+    const THeaderSignatures& sig = HeaderSignatures();
+    k->Signatures[0] = sig.Central;
+    k->Signatures[1] = sig.Local;
+    k->Signatures[2] = sig.End;
+    k->ArchiveDate = archiveDate_;
+    k->EntryList = std::move(entryList_);
+    k->SortedView = std::move(sortedView_);
+    k->SortedEntries = sortedEntries_;
+    k->EndRecord.Assign(*endRecord_);
+    k->NameIndex = std::move(nameIndex_);
+    k->Selected = std::move(selected_);
+    std::erase_if(kept_, [&](const auto& other) { return other->ZipName == k->ZipName; });
+    kept_.insert(kept_.begin(), std::move(k));
+    if (kept_.size() > KeptDirectories)
+        kept_.pop_back();
+}
+
+void TZipExtractor::TakeKeptDirectory()
+{
+    const auto it =
+        std::find_if(kept_.begin(), kept_.end(), [&](const auto& k) { return k->ReadUnder(zipName_, OEMConvert); });
+    if (it == kept_.end())
+        return;
+    std::unique_ptr<TKeptDirectory> k = std::move(*it);
+    kept_.erase(it);
+    // A file rewritten under the same name is read again.
+    plat::TFileIdentity now;
+    if (!plat::GetFileIdentity(archiveStream_->OsHandle(), now) || now != k->File)
+        return;
+    // As freshly read: nothing selected, one archive of one disk.
+    for (TZipHeaderInfo* e : k->Selected)
+        e->Selected = false;
+    entryList_ = std::move(k->EntryList);
+    sortedView_ = std::move(k->SortedView);
+    sortedEntries_ = k->SortedEntries;
+    endRecord_->Assign(k->EndRecord);
+    endRecord_->CommentsModified = false;
+    nameIndex_ = std::move(k->NameIndex);
+    archiveDate_ = k->ArchiveDate;
+    directoryFile_ = k->File;
+    directoryKeepable_ = true;
+    salvaging_ = false;
+    spanMode_ = 0;
+    currentDisk_ = 0;
+    const TZipSortMode readIn = sortedView_ ? sortedView_->SortMode : ByNone;
+    if (readIn != SortMode)
+        ApplySortMode(SortMode);
 }
 
 std::unique_ptr<TZipHeaderInfo> TZipExtractor::NewHeaderInfo() const
@@ -159,6 +244,8 @@ void TZipExtractor::OpenArchive()
     if (!archiveStream_)
         archiveStream_ = std::make_unique<TBufferedFileStream>(zipName_, BufferSize, FlushFilesOnClose,
                                                                plat::fmOpenRead | plat::fmShareDenyWrite);
+    if (!entryList_)
+        TakeKeptDirectory();
     if (!entryList_ || plat::FileGetDate(archiveStream_->OsHandle()) != archiveDate_)
         ReadCentralDirectory();
 }
@@ -182,6 +269,7 @@ void TZipExtractor::ClearArchive()
 
 void TZipExtractor::ApplySortMode(TZipSortMode mode)
 {
+    nameIndex_.clear();
     sortedView_.reset();
     sortedEntries_ = entryList_.get();
     if (mode != ByNone && entryList_) {
@@ -200,6 +288,8 @@ void TZipExtractor::ReadCentralDirectory()
     // A fresh start.
     plat::TStream* in = archiveStream_.get();
     archiveDate_ = plat::FileGetDate(archiveStream_->OsHandle());
+    plat::TFileIdentity file;
+    const bool identified = plat::GetFileIdentity(archiveStream_->OsHandle(), file);
     FreeLists();
     salvaging_ = false;
 
@@ -254,6 +344,8 @@ void TZipExtractor::ReadCentralDirectory()
         entryList_ = std::make_unique<TSortedZip>(drError);
         entryList_->SortMode = ByNone;
         sortedEntries_ = entryList_.get();
+        // One store for all the records the end record announces, instead of growing it step by step.
+        entryList_->ResizeStore(endRecord_->TotalEntries);
     }
 
     // The central records.
@@ -263,13 +355,14 @@ void TZipExtractor::ReadCentralDirectory()
     const TZipHeaderInfo::TNextDiskEvent nextDisk = [this](TZipHeaderInfo&, plat::TStream*& stream) {
         stream = &LoadDisk(currentDisk_ + 2);
     };
+    const TZipHeaderInfo::TNextDiskEvent noNextDisk;
     auto fail = [this]() {
         ClearArchive();
         throw EBadZipFile(unzipmsg::BadZipFile);
     };
     for (int i = 0; i < endRecord_->TotalEntries; ++i) {
         auto e = NewHeaderInfo();
-        const auto& next = !salvaging_ && spanMode_ != 0 ? nextDisk : TZipHeaderInfo::TNextDiskEvent();
+        const auto& next = !salvaging_ && spanMode_ != 0 ? nextDisk : noNextDisk;
         bool loaded = e->LoadCentralRecord(in, next);
         if (!loaded && lastExtra > 0) {
             // The previous record's extra length was false: take it as 0 and read from there.
@@ -338,6 +431,8 @@ void TZipExtractor::ReadCentralDirectory()
     // Index in the wanted order.
     currentDisk_ = copy ? 0 : endRecord_->ThisDisk;
     ApplySortMode(SortMode);
+    directoryFile_ = file;
+    directoryKeepable_ = identified && !copy && !salvaging_ && spanMode_ == 0;
 }
 
 bool TZipExtractor::ScanLocalHeaders(plat::TStream& stream)
@@ -475,6 +570,7 @@ std::string TZipExtractor::EntryComment(int index)
     const std::string text = ReadCommentAt(e.CentralRecordOffset, e.CommentLength, 0);
     auto& entry = const_cast<TZipHeaderInfo&>(Entry(index));
     entry.StoreComment(text.c_str());
+    directoryKeepable_ = false; // a fresh read would not hold the comment
     return text;
 }
 
@@ -487,6 +583,7 @@ std::string TZipExtractor::ArchiveComment()
     const bool modified = endRecord_->CommentsModified;
     const std::string text = ReadCommentAt(endRecord_->CommentOffset, endRecord_->CommentLength, -1);
     endRecord_->StoreComment(text);
+    directoryKeepable_ = false;
     endRecord_->CommentsModified = modified;
     return text;
 }
@@ -498,6 +595,7 @@ void TZipExtractor::StoreEntryComment(int index, const std::string& text)
         return;
     e.StoreComment(text.empty() ? nullptr : text.c_str());
     endRecord_->CommentsModified = true;
+    directoryKeepable_ = false;
 }
 
 void TZipExtractor::StoreArchiveComment(const std::string& text)

@@ -3,6 +3,7 @@
 // directory of the named archive while the name and the file's time stay the same, and extracts the entries
 // that match a name into a stream (or, its second mode, into files under DestDir).
 #include "platform/core/safe_files.h"
+#include "platform/core/files.h"
 #include "platform/core/stringlist.h"
 #include "zip/component/buffered_file_stream.h"
 #include "zip/component/decode_run.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace zip {
 
@@ -131,6 +133,9 @@ public:
     int ExtractSelected();
 
     static constexpr int BufferSize = 8192;
+    // Directories of archives named before that are kept, so that switching back and forth between archives
+    // (a post and the index archive's style sheet) does not read them again while their files stay unchanged.
+    static constexpr size_t KeptDirectories = 4;
 
 private:
     void ReadCentralDirectory();
@@ -139,6 +144,11 @@ private:
     void FreeLists();
     void CheckIdle() const;
     std::string ReadCommentAt(int64_t offset, int length, int64_t skipRecord);
+    struct TKeptDirectory;
+    void KeepDirectory();
+    void TakeKeptDirectory();
+    const std::vector<int32_t>& NameIndex();
+    void SelectLiteral(const std::vector<std::string>& lowerNames, std::vector<int32_t>& hits);
 
     int RunSelected();
     void ExtractOne(int index);
@@ -168,6 +178,15 @@ private:
     int spanMode_ = 0;
     // Local header offsets of salvaged entries whose sizes and CRC are unknown: they cannot be extracted.
     std::set<uint32_t> unsized_;
+    // The file the loaded directory was read from; keepable only when it came whole from one archive's own
+    // central directory and nothing of it was changed or loaded on demand since.
+    plat::TFileIdentity directoryFile_;
+    bool directoryKeepable_ = false;
+    std::vector<std::unique_ptr<TKeptDirectory>> kept_; // most recent first
+    // Positions of the sorted view ordered by folder and name in lower case; built when first needed.
+    std::vector<int32_t> nameIndex_;
+    // The entries whose Selected flag the last run set.
+    std::vector<TZipHeaderInfo*> selected_;
 
     // Extraction state.
     bool running_ = false;

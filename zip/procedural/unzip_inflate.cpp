@@ -1,5 +1,8 @@
 // Deflate (RFC 1951): stored, fixed and dynamic blocks over the 32 KB window.
 #include "zip/procedural/unzip_decoders.h"
+
+#include "zip/common/byte_loads.h"
+#include "zip/common/match_copy.h"
 #include "zip/procedural/unzip_tables.h"
 
 #include <algorithm>
@@ -25,9 +28,88 @@ constexpr uint8_t CodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4
 constexpr unsigned LiteralRootBits = 9;
 constexpr unsigned DistanceRootBits = 6;
 
+// One code through a table and its second level, with the bits for it at hand; its bits dropped.
+inline const HuffEntry& TakeCode(const DecodeTable& t, uint64_t& bits, unsigned& cnt)
+{
+    const HuffEntry* e = &t.Entries[bits & ((1u << t.RootBits) - 1)];
+    if (e->Op > opLiteral && e->Op != opInvalid) {
+        bits >>= t.RootBits;
+        cnt -= t.RootBits;
+        e = &t.Entries[e->Value + (bits & ((1u << (e->Op - opLiteral)) - 1))];
+    }
+    if (e->Op != opInvalid) {
+        bits >>= e->Bits;
+        cnt -= e->Bits;
+    }
+    return *e;
+}
+
+inline uint32_t TakeExtra(unsigned n, uint64_t& bits, unsigned& cnt)
+{
+    const auto v = static_cast<uint32_t>(bits & ((1u << n) - 1));
+    bits >>= n;
+    cnt -= n;
+    return v;
+}
+
+// Decodes literals and matches while the input block holds 16 more bytes and the window has room for a longest
+// match, so that no refill (with its message pump, progress and end-of-input tests) and no window write falls in
+// between. Anything else (the end of the block, a bad code) is left to the careful loop, with the bit reader
+// back at that code's start and the whole bytes it does not hold given back to the input block.
+void DecodeFast(ExtractionState& s, const DecodeTable& literals, const DecodeTable& distances)
+{
+    const int32_t limit = s.InLast + 1 - 16;
+    if (s.Aborted || s.EndOfInput || s.InPos > limit || distances.Entries.empty())
+        return;
+    const int32_t entryPos = s.InPos;
+    int32_t pos = s.InPos;
+    uint64_t bits = s.BitBuf;
+    unsigned cnt = s.BitCount;
+    unsigned char* const win = s.Window.get();
+    uint32_t w = s.OutCount;
+    while (pos <= limit && w <= WindowSize - 259) {
+        bits |= LoadLittle64(s.Input + pos) << cnt;
+        pos += static_cast<int32_t>((63 - cnt) >> 3);
+        cnt |= 56;
+        const uint64_t atBits = bits;
+        const unsigned atCnt = cnt;
+        const HuffEntry& e = TakeCode(literals, bits, cnt);
+        if (e.Op == opLiteral) {
+            win[w++] = static_cast<unsigned char>(e.Value);
+            continue;
+        }
+        uint32_t length = 0;
+        const HuffEntry* d = nullptr;
+        if (e.Op <= 14) {
+            length = e.Value + TakeExtra(e.Op, bits, cnt);
+            d = &TakeCode(distances, bits, cnt);
+        }
+        if (!d || d->Op > 14) {
+            bits = atBits;
+            cnt = atCnt;
+            break;
+        }
+        const uint32_t distance = d->Value + TakeExtra(d->Op, bits, cnt);
+        // Before the window first fills, what lies ahead of the target is the window's zeros.
+        if (distance <= w)
+            CopyBehind(win + w, distance, length);
+        else
+            CopyFromPreviousPass(win, w, distance, length);
+        w += length;
+    }
+    const auto back = std::min(static_cast<int32_t>(cnt / 8), pos - entryPos);
+    pos -= back;
+    cnt -= static_cast<unsigned>(back) * 8;
+    s.InPos = pos;
+    s.BitBuf = static_cast<uint32_t>(bits & ((uint64_t{1} << cnt) - 1));
+    s.BitCount = cnt;
+    s.OutCount = w;
+}
+
 int DecodeCodedData(ExtractionState& s, const DecodeTable& literals, const DecodeTable& distances)
 {
     for (;;) {
+        DecodeFast(s, literals, distances);
         if (s.Aborted)
             return uzrAborted;
         if (s.EndOfInput)

@@ -170,7 +170,7 @@ TEST(ControlPictures, APrintCopyKeepsPrintingAfterItsControlIsGone)
     EXPECT_TRUE(copyDoc.FormControlList->empty()) << "a print copy stands in no list";
 
     // The screen document is emptied, as a reload does.
-    edit.Edit->SetText("changed afterwards");
+    edit.Edit()->SetText("changed afterwards");
     doc.Forms.reset();
     EXPECT_TRUE(doc.FormControlList->empty());
     for (size_t i = 0; i < copies.size(); ++i) {

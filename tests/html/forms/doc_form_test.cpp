@@ -63,14 +63,14 @@ TEST(DocForm, EnterSubmitsFromAnEditAndBreaksTheLineInATextArea)
     TTextAreaFormControlObj& area = doc.TextArea({{NameSy, "t"}}, "one");
     doc.Button({{NameSy, "go"}, {ValueSy, "Go"}}, "submit");
 
-    area.Memo->SetFocus();
-    QTest::keyClick(area.Memo->Widget(), Qt::Key_End);
-    QTest::keyClick(area.Memo->Widget(), Qt::Key_Return);
+    area.Memo()->SetFocus();
+    QTest::keyClick(area.Memo()->Widget(), Qt::Key_End);
+    QTest::keyClick(area.Memo()->Widget(), Qt::Key_Return);
     EXPECT_TRUE(doc.submissions.empty());
-    EXPECT_EQ(area.Memo->Lines().size(), 2u);
+    EXPECT_EQ(area.Memo()->Lines().size(), 2u);
 
-    edit.Edit->SetFocus();
-    QTest::keyClick(edit.Edit->Widget(), Qt::Key_Return);
+    edit.Edit()->SetFocus();
+    QTest::keyClick(edit.Edit()->Widget(), Qt::Key_Return);
     ASSERT_EQ(doc.submissions.size(), 1u);
     const forms_test::Submission& s = doc.submissions[0];
     EXPECT_EQ(s.sender, static_cast<TSender>(&doc.viewer));
@@ -79,7 +79,7 @@ TEST(DocForm, EnterSubmitsFromAnEditAndBreaksTheLineInATextArea)
     EXPECT_EQ(s.encType, "text/plain");
     EXPECT_EQ(s.method, "POST");
     EXPECT_EQ(s.pairs, (std::vector<std::string>{"q=zip", "t=one\r\n"})) << "no button pair";
-    EXPECT_EQ(edit.Edit->Text(), "zip") << "the key is swallowed";
+    EXPECT_EQ(edit.Edit()->Text(), "zip") << "the key is swallowed";
 }
 
 TEST(DocForm, ButtonsSubmitWithTheirOwnPairLastOrReset)
@@ -93,7 +93,7 @@ TEST(DocForm, ButtonsSubmitWithTheirOwnPairLastOrReset)
     TButtonFormControlObj& plain = doc.Button({{NameSy, "b"}}, "button");
     doc.Hidden({{NameSy, "h"}, {ValueSy, "1"}});
 
-    edit.Edit->SetText("changed");
+    edit.Edit()->SetText("changed");
     QTest::mouseClick(named.Button->Widget(), Qt::LeftButton);
     QTest::mouseClick(unnamed.Button->Widget(), Qt::LeftButton);
     QTest::mouseClick(plain.Button->Widget(), Qt::LeftButton);
@@ -101,7 +101,7 @@ TEST(DocForm, ButtonsSubmitWithTheirOwnPairLastOrReset)
     EXPECT_EQ(doc.submissions[0].pairs, (std::vector<std::string>{"q=changed", "h=1", "go=Search"}));
     EXPECT_EQ(doc.submissions[1].pairs, (std::vector<std::string>{"q=changed", "h=1"}));
     QTest::mouseClick(reset.Button->Widget(), Qt::LeftButton);
-    EXPECT_EQ(edit.Edit->Text(), "first");
+    EXPECT_EQ(edit.Edit()->Text(), "first");
     int clicks = 0;
     for (const forms_test::ControlEvent& e : doc.events)
         clicks += e.kind == "click";
@@ -198,8 +198,8 @@ TEST(DocForm, RestoredValuesSelectCheckAndFill)
     EXPECT_TRUE(b.Checked());
     EXPECT_FALSE(c.Checked());
     EXPECT_FALSE(box.Checked()) << "a control without a saved value is left cleared";
-    EXPECT_EQ(edit.Edit->Text(), "typed=text");
-    EXPECT_EQ(untouched.Edit->Text(), "kept");
+    EXPECT_EQ(edit.Edit()->Text(), "typed=text");
+    EXPECT_EQ(untouched.Edit()->Text(), "kept");
 
     // What was restored is also what a reset returns to in the lists.
     form.ResetAll();
@@ -253,7 +253,7 @@ TEST(DocForm, HardWrapSubmitsTheLinesAsShown)
     TTextAreaFormControlObj& soft = doc.TextArea({{NameSy, "s"}, {ColsSy, "10"}}, text);
     for (TTextAreaFormControlObj* area : {&hard, &soft})
         area->WinCtl->SetBounds(0, 0, 90, 200);
-    const std::vector<std::string> shown = hard.Memo->DisplayedLines();
+    const std::vector<std::string> shown = hard.Memo()->DisplayedLines();
     ASSERT_GT(shown.size(), 2u) << "the text wraps on screen";
     std::string joined = "h=";
     for (size_t i = 0; i < shown.size(); ++i)

@@ -27,10 +27,10 @@ TEST(FormControls, ConstructionTakesTheAttributes)
         EXPECT_EQ(doc.Edit({{SizeSy, c.size}}).EditSize, c.expected) << c.size;
 
     TEditFormControlObj& password = doc.Edit({{ValueSy, "secret"}, {MaxLengthSy, "8"}}, "password");
-    EXPECT_EQ(password.Edit->PasswordChar(), '*');
-    EXPECT_EQ(password.Edit->MaxLength(), 8);
-    EXPECT_EQ(password.Edit->Text(), "secret");
-    EXPECT_EQ(doc.Edit({}, "text").Edit->PasswordChar(), 0);
+    EXPECT_EQ(password.Edit()->PasswordChar(), '*');
+    EXPECT_EQ(password.Edit()->MaxLength(), 8);
+    EXPECT_EQ(password.Edit()->Text(), "secret");
+    EXPECT_EQ(doc.Edit({}, "text").Edit()->PasswordChar(), 0);
 
     struct ButtonCase
     {
@@ -89,8 +89,8 @@ TEST(FormControls, ConstructionTakesTheAttributes)
         EXPECT_EQ(area.WrapKind, c.wrap);
         EXPECT_EQ(area.Rows, c.rows);
         EXPECT_EQ(area.Cols, c.cols);
-        EXPECT_EQ(area.Memo->WordWrap(), c.wordWrap);
-        EXPECT_EQ(area.Memo->ScrollBars(), c.bars);
+        EXPECT_EQ(area.Memo()->WordWrap(), c.wordWrap);
+        EXPECT_EQ(area.Memo()->ScrollBars(), c.bars);
     }
 }
 
@@ -132,7 +132,7 @@ TEST(FormControls, FocusAndClicksRaiseTheDocumentsEvents)
     placed.WinCtl->SetLeft(50);
     quiet.WinCtl->Hide();
 
-    edit.Edit->SetFocus();
+    edit.Edit()->SetFocus();
     EXPECT_TRUE(edit.HasFocus);
     EXPECT_EQ(doc.events, (std::vector<ControlEvent>{{"enter", &edit, ""}, {"focus", &edit, "f()"}}));
     // The unplaced windows are parked off the panel where the focus can still reach them.
@@ -141,7 +141,7 @@ TEST(FormControls, FocusAndClicksRaiseTheDocumentsEvents)
     EXPECT_EQ(placed.WinCtl->Left(), 50);
 
     doc.events.clear();
-    QTest::keyClicks(edit.Edit->Widget(), "w");
+    QTest::keyClicks(edit.Edit()->Widget(), "w");
     quiet.WinCtl->SetFocus();
     EXPECT_FALSE(edit.HasFocus);
     EXPECT_EQ(doc.hideCalls, 1);
@@ -151,7 +151,7 @@ TEST(FormControls, FocusAndClicksRaiseTheDocumentsEvents)
 
     // Leaving without a change raises none.
     doc.events.clear();
-    edit.Edit->SetFocus();
+    edit.Edit()->SetFocus();
     quiet.WinCtl->SetFocus();
     EXPECT_EQ(doc.events.size(), 4u);
     EXPECT_EQ(std::count(doc.events.begin(), doc.events.end(), ControlEvent{"change", &edit, "c()"}), 0);
@@ -180,7 +180,7 @@ TEST(FormControls, ChangeEventsCompareWithTheValueAtTheFocus)
     const std::vector<Case> cases = {
         {&list, [&] { static_cast<plat::TListBox&>(*list.WinCtl).SetSelected(1, true); }, "l"},
         {&combo, [&] { static_cast<plat::TComboBox&>(*combo.WinCtl).SetItemIndex(1); }, "d"},
-        {&area, [&] { area.Memo->SetText("other"); }, "t"},
+        {&area, [&] { area.Memo()->SetText("other"); }, "t"},
         {&r1, [&] { r1.SetChecked(false); }, "r1"},
     };
     for (const Case& c : cases) {
@@ -206,7 +206,7 @@ TEST(FormControls, APrintCopyTakesNoFocus)
     FormDoc doc;
     doc.IsPrintCopy = true;
     TEditFormControlObj& edit = doc.Edit({{OnFocusSy, "f"}});
-    edit.Edit->SetFocus();
+    edit.Edit()->SetFocus();
     EXPECT_FALSE(edit.HasFocus);
     EXPECT_TRUE(doc.events.empty());
 }

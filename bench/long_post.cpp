@@ -1,0 +1,157 @@
+#include "long_post.h"
+
+#include "html/doc/font_runs.h"
+#include "html/layout/text_section.h"
+#include "html/parser/symbols.h"
+#include "html/support/token_obj.h"
+#include "html/support/url_target.h"
+
+#include <cctype>
+#include <memory>
+#include <random>
+
+namespace long_post {
+
+namespace {
+
+const char* const Words[] = {"die",
+                             "waschmaschine",
+                             "pumpt",
+                             "nicht",
+                             "mehr",
+                             "ab",
+                             "und",
+                             "zeigt",
+                             "einen",
+                             "fehler",
+                             "an",
+                             "ich",
+                             "habe",
+                             "schon",
+                             "das",
+                             "sieb",
+                             "gereinigt",
+                             "aber",
+                             "es",
+                             "hilft",
+                             "leider",
+                             "danke",
+                             "f\xFCr",
+                             "schnelle",
+                             "antwort",
+                             "geholfen",
+                             "\xFC"
+                             "brigens",
+                             "funktioniert",
+                             "jetzt",
+                             "wieder",
+                             "einwandfrei",
+                             "man",
+                             "sollte",
+                             "vorher",
+                             "stecker",
+                             "ziehen",
+                             "dichtung",
+                             "pr\xFC"
+                             "fen",
+                             "meiner",
+                             "meinung",
+                             "nach",
+                             "lohnt",
+                             "sich",
+                             "reparatur",
+                             "lieber",
+                             "gleich",
+                             "neu",
+                             "kaufen"};
+const char* const Names[] = {"Gartenfreund", "Heimwerker_77", "Sabine", "Klaus M.", "Oma Erna", "Bastler"};
+
+} // namespace
+
+std::vector<Paragraph> LongPost(size_t bytes, std::string& html)
+{
+    std::mt19937 rng(2004);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    html = "<html>\n<head>\n<title>Re: Waschmaschine</title>\n</head>\n<body bgcolor=\"#FFFFFF\">\n";
+    std::vector<Paragraph> post;
+    while (html.size() < bytes) {
+        Paragraph p;
+        std::string text;
+        for (int s = pick(1, 4); s > 0; --s) {
+            const int words = pick(6, 16);
+            for (int w = 0; w < words; ++w) {
+                std::string word = Words[pick(0, std::size(Words) - 1)];
+                if (w == 0)
+                    word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+                text += word;
+                text += w + 1 < words ? " " : ". ";
+            }
+        }
+        html += "<p>";
+        if (pick(0, 2) == 0) {
+            p.push_back({Piece::Text, "Geschrieben von ", {}});
+            p.push_back({Piece::Bold, Names[pick(0, std::size(Names) - 1)], {}});
+            p.push_back({Piece::Text, ": ", {}});
+            html += "Geschrieben von <b>" + p[1].Chars + "</b>: ";
+        }
+        p.push_back({Piece::Text, text, {}});
+        html += text;
+        if (pick(0, 3) == 0) {
+            const std::string url = "messages/" + std::to_string(pick(1, 39999)) + ".htm";
+            p.push_back({Piece::Text, "Als Antwort auf: ", {}});
+            p.push_back({Piece::Link, "Re: Waschmaschine pumpt nicht ab", url});
+            html += "Als Antwort auf: <a href=\"" + url + "\">Re: Waschmaschine pumpt nicht ab</a>";
+        }
+        html += "</p>\n";
+        post.push_back(std::move(p));
+    }
+    html += "</body>\n</html>\n";
+    return post;
+}
+
+PostDocument::PostDocument(const std::vector<Paragraph>& post)
+{
+    doc.LinkFontList = std::make_unique<html::TPointerList<html::TFontObj>>();
+    styles.LoadDefaults("Times New Roman", "Courier New", 12, 0, 0xCC0000, 0x993366, 0x0000FF, true, 0, 8, 10);
+    auto root = std::make_unique<html::TProperties>();
+    root->InitFromDefault(*styles.DefaultRule);
+    stack.Add(std::move(root));
+    html::TProperties& paragraph = Push("p", "");
+    html::TProperties& bold = Push("b", "");
+    html::TProperties& link = Push("a", "link");
+    int32_t source = 0;
+    for (const Paragraph& p : post) {
+        auto section = std::make_unique<html::TSection>(&doc, nullptr, paragraph, nullptr, &cell, false);
+        for (const Piece& piece : p) {
+            if (piece.Kind == Piece::Bold)
+                section->StartFontRun(bold);
+            if (piece.Kind == Piece::Link) {
+                html::TUrlTarget target;
+                target.SetLink(piece.Url, "");
+                section->StartLinkRun(html::HrefSy, doc, target, link);
+            }
+            html::TokenObj token;
+            for (char c : piece.Chars)
+                token.Append(c, source++);
+            section->PutToken(token);
+            if (piece.Kind == Piece::Bold)
+                section->StartFontRun(paragraph);
+            if (piece.Kind == Piece::Link)
+                section->StartLinkRun(html::AEndSy, doc, html::TUrlTarget(), paragraph);
+        }
+        cell.AddSection(std::move(section));
+    }
+}
+
+html::TProperties& PostDocument::Push(const char* tag, const char* pseudo)
+{
+    auto level = std::make_unique<html::TProperties>();
+    html::TProperties& l = *level;
+    stack.Add(std::move(level));
+    const int top = stack.PropStackTop();
+    l.InheritFrom(stack.LevelAt(top > 1 ? 1 : 0));
+    l.Cascade(styles, stack, top, tag, "", "", pseudo, "", nullptr);
+    return l;
+}
+
+} // namespace long_post
