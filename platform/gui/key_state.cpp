@@ -91,11 +91,11 @@ public:
 
     void Track(const QEvent& event)
     {
+        // Only the window system's own input counts: an event the program sends, or held input sent late, says
+        // nothing about the keys and buttons as they are now.
         switch (event.type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
-            // Only the keyboard's own events: one the program sends, or held input sent late, says nothing
-            // about the keys as they are now.
             if (!event.spontaneous())
                 break;
             const int vk = VirtualKeyOf(static_cast<const QKeyEvent&>(event).key());
@@ -106,9 +106,11 @@ public:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease: {
-            const int vk = VirtualKeyOfButton(static_cast<QMouseEvent*>(event)->button());
+            if (!event.spontaneous())
+                break;
+            const int vk = VirtualKeyOfButton(static_cast<const QMouseEvent&>(event).button());
             if (vk)
-                down_[static_cast<size_t>(vk)] = event->type() != QEvent::MouseButtonRelease;
+                down_[static_cast<size_t>(vk)] = event.type() != QEvent::MouseButtonRelease;
             break;
         }
         case QEvent::ApplicationDeactivate:

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -57,5 +58,9 @@ TEST(KeyState, MouseButtonsCountAsKeys)
         QTest::mouseRelease(&w, c.button, Qt::NoModifier, QPoint(10, 10));
         EXPECT_FALSE(plat::IsKeyDown(c.vk)) << c.vk;
     }
+    QMouseEvent sent(QEvent::MouseButtonPress, QPointF(10, 10), w.mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &sent);
+    EXPECT_FALSE(plat::IsKeyDown(plat::VK_LBUTTON)); // a press the program sends is not the mouse
     plat::SetKeyStateHook(saved);
 }
