@@ -1,7 +1,6 @@
 #include "html/doc/section_list.h"
 
 #include "html/doc/document_owner.h"
-#include "html/doc/document_parts.h"
 #include "html/doc/font_runs.h"
 #include "html/forms/doc_form.h"
 #include "html/forms/form_control.h"
@@ -10,6 +9,7 @@
 #include "html/images/shared_graphics.h"
 #include "html/layout/image_obj.h"
 #include "html/layout/panel_obj.h"
+#include "html/layout/small_sections.h"
 #include "html/style/style_list.h"
 #include "html/support/map_item.h"
 #include "html/support/sel_text.h"
@@ -124,8 +124,7 @@ void TSectionList::MakeCommonLists(TDocState& document)
     document.MapList = std::make_unique<TFreeList<TMapItem>>();
     document.PendingImages = std::make_unique<plat::TStringList>();
     document.PanelList = std::make_unique<TPointerList<TPanelObj>>();
-    if (DocumentParts().MakeDrawList)
-        document.DrawList = DocumentParts().MakeDrawList();
+    document.DrawList = MakeOwned<TDrawList>();
 }
 
 TDocState* TSectionList::PrepareAsPrintCopyOf(TDocState& copy, const TSectionList& source)
@@ -220,12 +219,9 @@ int32_t TSectionList::Paint(plat::TCanvas* canvas, const plat::TRect& aRect, int
     // The display is never palette-based, so no palette is selected for the paint.
 
     // Images deferred during the paint are drawn over its text.
-    const TDocumentParts& parts = DocumentParts();
-    if (DrawList && parts.ClearDrawList)
-        parts.ClearDrawList(*DrawList);
+    DrawList->FreeItems();
     const int32_t result = TCell::Paint(canvas, aRect, paintWidth, x, y, xRef, yRef);
-    if (canvas && DrawList && parts.DrawDeferred)
-        parts.DrawDeferred(*DrawList, *canvas);
+    DrawList->DrawAll();
     // A page that nothing moved up must still end below its top, or printing would never get past it.
     if (PageBottom <= YOff)
         PageBottom = pageBottom;
@@ -395,8 +391,7 @@ void TSectionList::ResetDocument()
     PanelList->clear();
     if (!IsPrintCopy && Styles)
         Styles->Clear();
-    if (DocumentParts().ForgetFitCount)
-        DocumentParts().ForgetFitCount();
+    FitCountCache.Clear();
     FreeItems();
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 // Section kinds for tests of the document root, on top of the probe sections: one that names a link run and an
 // image as hovered, one that writes its name into the selected-text sink, one that moves the page bottom, and
-// one that holds an image; plus a scope that installs calls into the document's parts and takes them out again.
-#include "html/doc/document_parts.h"
+// one that holds an image; and the document's own paragraphs, in the default style.
 #include "html/layout/image_obj.h"
+#include "html/layout/text_section.h"
 #include "html/support/sel_text.h"
+#include "html/support/token_obj.h"
 
 #include "../layout/probe_section.h"
+#include "../style/style_fixture.h"
 #include "../support/attribute_lists.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zel_test {
 
@@ -106,18 +110,30 @@ public:
     }
 };
 
-// Installs calls into the document's parts for one test and restores the ones before.
-class PartsScope
+// Builds text sections of a document in the default style, their source positions counted across them.
+class Paragraphs
 {
 public:
-    PartsScope() : saved_(html::DocumentParts()) {}
-    ~PartsScope() { html::DocumentParts() = saved_; }
-    PartsScope(const PartsScope&) = delete;
-    PartsScope& operator=(const PartsScope&) = delete;
-    html::TDocumentParts& Parts() { return html::DocumentParts(); }
+    std::unique_ptr<html::TSection> Start(html::TDocState& document)
+    {
+        return std::make_unique<html::TSection>(&document, nullptr, style_.stack.LevelAt(0), nullptr, nullptr, true);
+    }
+    void Put(html::TSection& section, std::string_view text)
+    {
+        html::TokenObj token;
+        for (char c : text)
+            token.Append(c, source_++);
+        section.PutToken(token);
+    }
+    html::TImageObj* PutImage(html::TSection& section, const std::vector<testing_support::AttrSpec>& specs)
+    {
+        auto attributes = testing_support::AttributeList(specs);
+        return section.PutImage(*attributes, nullptr, source_++);
+    }
 
 private:
-    html::TDocumentParts saved_;
+    style_test::StyleDoc style_;
+    int32_t source_ = 0;
 };
 
 } // namespace zel_test

@@ -422,3 +422,40 @@ TEST(DocumentImages, ActiveImageUnderTheMouseShowsPressedWhileTheLeftButtonIsDow
     plat::SetKeyStateHook(saved);
     d.doc.ResetDocument();
 }
+
+TEST(DocumentImages, FloatingImageIsDrawnOverTheParagraphOncePerPaintAlsoInAPrintCopy)
+{
+    ImageDoc d;
+    d.ServeStream(BmpData());
+    zel_test::Paragraphs paragraphs;
+    auto paragraph = paragraphs.Start(d.doc);
+    paragraphs.PutImage(*paragraph, {{SrcSy, "pic.bmp"}, {AlignSy, "left"}, {WidthSy, "30"}, {HeightSy, "20"}});
+    paragraphs.Put(*paragraph, "beside the picture");
+    paragraph->FinishText();
+    d.doc.AddSection(std::move(paragraph));
+    d.LayOut();
+
+    // The text and the picture in the order drawn: every text call first, then the picture once.
+    const auto order = [](const std::vector<plat::TDrawCall>& calls) {
+        std::string kinds;
+        for (const plat::TDrawCall& call : calls)
+            if (call.Kind == plat::TDrawKind::Blit)
+                kinds += 'P';
+            else if (call.Kind == plat::TDrawKind::Text && (kinds.empty() || kinds.back() != 'T'))
+                kinds += 'T';
+        return kinds;
+    };
+    for (int paint = 1; paint <= 2; ++paint) {
+        d.canvas.Calls().clear();
+        d.Paint();
+        EXPECT_EQ(order(d.canvas.Calls()), "TP") << "paint " << paint;
+    }
+
+    auto copy = TSectionList::CreateClone(d.doc);
+    plat::TRecordingCanvas printer;
+    int32_t maxWidth = 0, curs = 0;
+    copy->Printing = true;
+    copy->LayOut(&printer, 0, 600, 400, maxWidth, curs);
+    copy->Paint(&printer, {0, 0, 600, 400}, 600, 0, 0, 0, 0);
+    EXPECT_EQ(order(printer.Calls()), "TP");
+}

@@ -1,5 +1,4 @@
 #include "html/doc/build_state.h"
-#include "html/doc/document_parts.h"
 #include "html/doc/font_runs.h"
 #include "html/doc/id_names.h"
 #include "html/doc/section_list.h"
@@ -258,14 +257,23 @@ TEST(DocumentRoot, ResetEmptiesTheListsButKeepsThem)
     EXPECT_EQ(doc.MapList->Count(), 1);
 }
 
-TEST(DocumentRoot, ResetForgetsTheSharedFitCount)
+TEST(DocumentRoot, ResetForgetsTheParagraphsFitCount)
 {
-    zel_test::PartsScope scope;
-    int forgotten = 0;
-    scope.Parts().ForgetFitCount = [&] { ++forgotten; };
+    // The cached answer names a section that the reset frees; a section of the next document may take its place.
     TSectionList doc(nullptr, nullptr);
+    zel_test::Paragraphs paragraphs;
+    auto paragraph = paragraphs.Start(doc);
+    paragraphs.Put(*paragraph, "fitted text");
+    paragraph->FinishText();
+    TSection* section = paragraph.get();
+    doc.AddSection(std::move(paragraph));
+    plat::TRecordingCanvas canvas;
+    LayOut(doc, &canvas);
+    section->CountFitting(canvas, 40, 0, 6);
+    ASSERT_EQ(doc.FitCountCache.Section, section);
+
     doc.ResetDocument();
-    EXPECT_EQ(forgotten, 1);
+    EXPECT_EQ(doc.FitCountCache.Section, nullptr);
 }
 
 TEST(DocumentRoot, DefaultsFillTheStyleSheetAndKeepTheFontSize)
@@ -524,7 +532,7 @@ TEST(DocumentRoot, FormDataIsSavedAndRestoredFormByForm)
     f.Hidden("id", "7");
     f.OpenForm();
     TEditFormControlObj& second = f.Edit("q", "");
-    second.Edit->SetText("zip archives");
+    second.Edit()->SetText("zip archives");
 
     const std::unique_ptr<TFormData> saved = f.doc->SaveFormData();
     ASSERT_NE(saved, nullptr);
@@ -533,11 +541,11 @@ TEST(DocumentRoot, FormDataIsSavedAndRestoredFormByForm)
     EXPECT_EQ(Lines(*(*saved)[1]), (std::vector<std::string>{"q=zip archives"}));
 
     // The values come back into the forms of the same page, loaded again.
-    first.Edit->SetText("Bert");
-    second.Edit->SetText("");
+    first.Edit()->SetText("Bert");
+    second.Edit()->SetText("");
     f.doc->RestoreFormData(*saved);
-    EXPECT_EQ(first.Edit->Text(), "Anna");
-    EXPECT_EQ(second.Edit->Text(), "zip archives");
+    EXPECT_EQ(first.Edit()->Text(), "Anna");
+    EXPECT_EQ(second.Edit()->Text(), "zip archives");
 
     // More saved lists than forms: the forms there are take theirs.
     TFormData more;
@@ -547,7 +555,7 @@ TEST(DocumentRoot, FormDataIsSavedAndRestoredFormByForm)
     more.Add(std::make_unique<plat::TStringList>());
     more.Add(std::make_unique<plat::TStringList>());
     f.doc->RestoreFormData(more);
-    EXPECT_EQ(first.Edit->Text(), "Cora");
+    EXPECT_EQ(first.Edit()->Text(), "Cora");
 }
 
 TEST(DocumentRoot, LayoutSizesTheControlsForItsCanvas)
