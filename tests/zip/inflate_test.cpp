@@ -153,6 +153,8 @@ TEST(Inflate, RejectsBadStreams)
         {"31 distance codes, valid otherwise", dist31.Done()},
         // Three code-length codes of length 1: over-subscribed.
         {"over-subscribed code-length code", dynamic(0, 0, {1, 1, 1, 0}).Bits(0, 32).Done()},
+        // No code-length code at all.
+        {"code-length code without codes", dynamic(0, 0, {0, 0, 0, 0}).Bits(0, 32).Done()},
         // One code-length code of length 2: incomplete.
         {"incomplete code-length code", dynamic(0, 0, {0, 0, 0, 2}).Bits(0, 32).Done()},
         // Code-length symbol 16 (the only code, stored first, 1 bit '0') with nothing to repeat.
