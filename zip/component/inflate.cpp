@@ -1,5 +1,5 @@
 // Inflate (RFC 1951) for the unzip component. A careful path takes one symbol at a time and fetches input
-// byte by byte, so it works at any buffer edge; a fast loop runs while at least 16 input bytes are at hand,
+// byte by byte, so it works at any buffer edge; a fast loop runs while at least 8 input bytes are at hand,
 // refilling a 64-bit bit buffer once per symbol and copying matches in 8-byte chunks.
 //
 // The window is one linear buffer: the bytes not yet emitted follow the 32 KB before them, and room for several
@@ -409,10 +409,11 @@ private:
     bool FastCodes(const TDecodeTable& lt, const TDecodeTable& dt)
     {
         const uint8_t* in = run_.InputPos;
-        // Room for two refills per round.
-        if (run_.InputEnd - in < 16)
+        // Room for one refill per round; a second one, for a match behind a literal, needs 8 bytes more.
+        if (run_.InputEnd - in < 8)
             return false;
-        const uint8_t* const inLimit = run_.InputEnd - 16;
+        const uint8_t* const inLimit = run_.InputEnd - 8;
+        const uint8_t* const pairLimit = run_.InputEnd - 16;
         const uint32_t wLimit = std::min(mark_ + Piece, SlideAt);
         uint64_t bits = bits_;
         unsigned cnt = count_;
@@ -460,6 +461,8 @@ private:
                     win[w++] = static_cast<uint8_t>(Value(e));
                     continue;
                 }
+                if (in > pairLimit)
+                    continue; // too near the input's end for a second refill: the next round takes the code
                 e = TakeCode(lte, lroot, lmask, bits, cnt);
                 op = Op(e);
                 if (op == OpLiteral) {
