@@ -57,6 +57,11 @@ TEST(Inflate, DecodesWhatZlibWritesWithEveryBlockKind)
              return block + block + SampleText(5000, 12) + block.substr(7, 30000);
          }(),
          9, Z_DEFAULT_STRATEGY},
+        // Long enough for the window's history to move to its buffer's front a few times, with matches reaching
+        // back across each move.
+        {"far repeats over a megabyte", Repeat(RandomBytes(32000, 13) + SampleText(700, 14), 32), 9,
+         Z_DEFAULT_STRATEGY},
+        {"stored blocks over a megabyte", RandomBytes(1100000, 15), 0, Z_DEFAULT_STRATEGY},
     };
     for (const auto& c : cases) {
         std::string out;
