@@ -312,37 +312,15 @@ private:
         // bytes are at hand, each symbol and its extra bits come from one refill.
         const uint32_t* const cl = codeLengths_.Entries.data();
         const uint64_t clMask = (1u << codeLengths_.LookupBits) - 1;
-        while (i < n && run_.InputEnd - run_.InputPos >= 8) {
-            Need(14);
-            const uint32_t e = cl[bits_ & clMask];
-            Drop(Bits(e));
-            const uint32_t sym = Value(e);
-            if (sym < 16) {
-                lengths[i++] = static_cast<uint8_t>(sym);
-                continue;
-            }
-            uint8_t fill = 0;
-            uint32_t repeat;
-            if (sym == 16) {
-                if (i == 0)
-                    throw BadData();
-                fill = lengths[i - 1];
-                repeat = 3 + static_cast<uint32_t>(bits_ & 3);
-                Drop(2);
-            } else if (sym == 17) {
-                repeat = 3 + static_cast<uint32_t>(bits_ & 7);
-                Drop(3);
-            } else {
-                repeat = 11 + static_cast<uint32_t>(bits_ & 127);
-                Drop(7);
-            }
-            if (i + repeat > n)
-                throw BadData();
-            std::memset(lengths + i, fill, repeat);
-            i += repeat;
-        }
         while (i < n) {
-            const uint32_t sym = Value(DecodeSymbol(codeLengths_));
+            uint32_t sym;
+            if (run_.InputEnd - run_.InputPos >= 8) {
+                Need(14);
+                const uint32_t e = cl[bits_ & clMask];
+                Drop(Bits(e));
+                sym = Value(e);
+            } else
+                sym = Value(DecodeSymbol(codeLengths_));
             if (sym < 16) {
                 lengths[i++] = static_cast<uint8_t>(sym);
                 continue;
