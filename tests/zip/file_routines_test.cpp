@@ -68,6 +68,8 @@ TEST(FileRoutines, SaneDosDateTimeClampsOnlyWhatIsOutOfRange)
         {Dos(2003, 5, 6, 31, 63, 31), Dos(2003, 5, 6, 23, 59, 29)},
         {Dos(2100, 5, 6, 1, 2, 3), Dos(2099, 5, 6, 1, 2, 3)},
         {Dos(2107, 15, 0, 1, 2, 3), Dos(2099, 12, 1, 1, 2, 3)},
+        {Dos(2099, 12, 31, 23, 59, 29), Dos(2099, 12, 31, 23, 59, 29)}, // every field at its top
+        {Dos(2003, 0, 14, 1, 2, 4), Dos(2003, 1, 14, 1, 2, 4)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SaneDosDateTime(c.in), c.expected) << std::hex << c.in;

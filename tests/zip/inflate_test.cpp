@@ -57,6 +57,11 @@ TEST(Inflate, DecodesWhatZlibWritesWithEveryBlockKind)
              return block + block + SampleText(5000, 12) + block.substr(7, 30000);
          }(),
          9, Z_DEFAULT_STRATEGY},
+        // Long enough for the window's history to move to its buffer's front a few times, with matches reaching
+        // back across each move.
+        {"far repeats over a megabyte", Repeat(RandomBytes(32000, 13) + SampleText(700, 14), 32), 9,
+         Z_DEFAULT_STRATEGY},
+        {"stored blocks over a megabyte", RandomBytes(1100000, 15), 0, Z_DEFAULT_STRATEGY},
     };
     for (const auto& c : cases) {
         std::string out;
@@ -153,6 +158,8 @@ TEST(Inflate, RejectsBadStreams)
         {"31 distance codes, valid otherwise", dist31.Done()},
         // Three code-length codes of length 1: over-subscribed.
         {"over-subscribed code-length code", dynamic(0, 0, {1, 1, 1, 0}).Bits(0, 32).Done()},
+        // No code-length code at all.
+        {"code-length code without codes", dynamic(0, 0, {0, 0, 0, 0}).Bits(0, 32).Done()},
         // One code-length code of length 2: incomplete.
         {"incomplete code-length code", dynamic(0, 0, {0, 0, 0, 2}).Bits(0, 32).Done()},
         // Code-length symbol 16 (the only code, stored first, 1 bit '0') with nothing to repeat.

@@ -204,6 +204,7 @@ TEST(ZipHeaderInfo, CentralRecordNameSplitsIntoFolderAndFile)
         {"a\\b.htm", "a\\", "b.htm"},
         {"c:x.txt", "c:", "x.txt"},
         {"", "", ""},
+        {std::string(700, 'n') + "/f.txt", std::string(700, 'n') + "\\", "f.txt"},
     };
     for (const auto& c : cases) {
         auto stream = StreamOf(CentralRecord(c.stored) + "rest");

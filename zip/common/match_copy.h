@@ -1,6 +1,7 @@
 #pragma once
-// Copies of deflate matches inside a 32 KB window for the fast loops of both readers' inflates: each writes
-// exactly the match's bytes, since the bytes behind a match's end in the window are still history.
+// Copies of deflate matches for the fast loops of both readers' inflates. Inside a 32 KB window that wraps, each
+// writes exactly the match's bytes, since the bytes behind a match's end are still history; a linear window with
+// room ahead takes the copy that may write a few bytes too many.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +25,41 @@ inline void RepeatPattern(uint8_t* dst, uint32_t dist, uint32_t length)
         std::memcpy(dst + i, pattern, 8);
     for (; i < length; ++i)
         dst[i] = dst[i - dist];
+}
+
+// Bytes that CopyMatchOverrunning may write behind a match's end.
+constexpr uint32_t MatchOverrun = 8;
+
+// Length bytes (at least 3) at dst from dist (at least 1) bytes before it, in a buffer with nothing to keep behind
+// the match: whole 8-byte stores that may write up to 7 bytes too many, which the next symbols overwrite.
+inline void CopyMatchOverrunning(uint8_t* dst, uint32_t dist, uint32_t length)
+{
+    const uint8_t* src = dst - dist;
+    uint8_t* const end = dst + length;
+    if (dist >= 8) {
+        // Each store reads bytes at least 8 behind the ones it writes, so all are final.
+        do {
+            std::memcpy(dst, src, 8);
+            dst += 8;
+            src += 8;
+        } while (dst < end);
+    } else if (dist == 1) {
+        const uint64_t v = *src * uint64_t{0x0101010101010101};
+        do {
+            std::memcpy(dst, &v, 8);
+            dst += 8;
+        } while (dst < end);
+    } else {
+        // The first 8 bytes one by one, then that pattern in stores advancing by a multiple of dist.
+        static constexpr uint8_t Advance[8] = {0, 0, 8, 6, 8, 5, 6, 7};
+        for (uint32_t i = 0; i < 8; ++i)
+            dst[i] = src[i];
+        uint8_t pattern[8];
+        std::memcpy(pattern, dst, 8);
+        const uint32_t step = Advance[dist];
+        for (uint32_t i = step; i < length; i += step)
+            std::memcpy(dst + i, pattern, 8);
+    }
 }
 
 // Length bytes from src, which lies at or ahead of dst (src >= dst), so each 8-byte move reads bytes before any

@@ -37,48 +37,6 @@ bool ReadEndCentral(std::string_view bytes, EndCentralRecord& record)
     return true;
 }
 
-bool ReadCentralHeader(std::string_view bytes, CentralFileHeader& record)
-{
-    if (bytes.size() < static_cast<size_t>(CentralHeaderSize))
-        return false;
-    const char* p = bytes.data();
-    record.Signature = GetU32(p);
-    record.VersionMadeBy = GetU16(p + 4);
-    record.VersionNeeded = GetU16(p + 6);
-    record.Flags = GetU16(p + 8);
-    record.Method = GetU16(p + 10);
-    record.DosDateTime = GetU32(p + 12);
-    record.Crc32 = GetU32(p + 16);
-    record.CompressedSize = GetU32(p + 20);
-    record.UncompressedSize = GetU32(p + 24);
-    record.NameLength = GetU16(p + 28);
-    record.ExtraLength = GetU16(p + 30);
-    record.CommentLength = GetU16(p + 32);
-    record.DiskNumberStart = GetU16(p + 34);
-    record.InternalAttributes = GetU16(p + 36);
-    record.ExternalAttributes = GetU32(p + 38);
-    record.LocalHeaderOffset = GetU32(p + 42);
-    return true;
-}
-
-bool ReadLocalHeader(std::string_view bytes, LocalFileHeader& record)
-{
-    if (bytes.size() < static_cast<size_t>(LocalHeaderSize))
-        return false;
-    const char* p = bytes.data();
-    record.Signature = GetU32(p);
-    record.VersionNeeded = GetU16(p + 4);
-    record.Flags = GetU16(p + 6);
-    record.Method = GetU16(p + 8);
-    record.DosDateTime = GetU32(p + 10);
-    record.Crc32 = GetU32(p + 14);
-    record.CompressedSize = GetU32(p + 18);
-    record.UncompressedSize = GetU32(p + 22);
-    record.NameLength = GetU16(p + 26);
-    record.ExtraLength = GetU16(p + 28);
-    return true;
-}
-
 bool ReadDataDescriptor(std::string_view bytes, DataDescriptor& record)
 {
     if (bytes.size() < static_cast<size_t>(DataDescriptorSize))

@@ -1,6 +1,10 @@
 // Inflate (RFC 1951) for the unzip component. A careful path takes one symbol at a time and fetches input
-// byte by byte, so it works at any buffer edge; a fast loop runs while at least 8 input bytes and 258 bytes of
-// window room are at hand, refilling a 64-bit bit buffer once per symbol and copying matches in 8-byte chunks.
+// byte by byte, so it works at any buffer edge; a fast loop runs while at least 8 input bytes are at hand,
+// refilling a 64-bit bit buffer once per symbol and copying matches in 8-byte chunks.
+//
+// The window is one linear buffer: the bytes not yet emitted follow the 32 KB before them, and room for several
+// pieces lies ahead. Matches never wrap and may write a few bytes behind their end; every 32 KB piece is
+// emitted as soon as it is complete, and only when the room ahead runs out do the last 32 KB move to the front.
 #include "zip/common/byte_loads.h"
 #include "zip/common/match_copy.h"
 #include "zip/component/decoders.h"
@@ -10,6 +14,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace zip {
 
@@ -46,7 +51,10 @@ constexpr uint8_t CodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4
 // Bytes of bit input that may be taken behind the end of the compressed data (a table lookup looks ahead).
 constexpr int MaxOverrun = 4;
 constexpr uint32_t MaxMatch = 258;
-constexpr uint32_t WindowSize = TDecodeRun::WindowSize;
+constexpr uint32_t Piece = TDecodeRun::WindowSize; // bytes emitted at a time, and the longest distance
+// A symbol starts below SlideAt, so a literal, a longest match and the bytes its copy writes behind its end fit.
+constexpr uint32_t SlideAt = 9 * Piece;
+constexpr uint32_t WindowBufferSize = SlideAt + 1 + MaxMatch + MatchOverrun;
 
 inline bool IsLink(uint32_t op)
 {
@@ -102,18 +110,19 @@ struct FixedTables
     }
 };
 
-// The dynamic tables of one inflate; kept per thread, so that the thousands of small entries of an archive do not
-// allocate them anew each time.
+// The dynamic tables and the window of one inflate; kept per thread, so that the thousands of small entries of an
+// archive do not allocate them anew each time.
 struct DynamicTables
 {
     TDecodeTable codeLengths, literals, distances;
+    std::unique_ptr<uint8_t[]> window;
 };
 
 class Inflater
 {
 public:
     Inflater(TDecodeRun& run, DynamicTables& tables)
-        : run_(run), window_(run.Slide), codeLengths_(tables.codeLengths), literals_(tables.literals),
+        : run_(run), window_(WindowOf(tables)), codeLengths_(tables.codeLengths), literals_(tables.literals),
           distances_(tables.distances)
     {
     }
@@ -141,15 +150,23 @@ public:
             default:
                 throw BadData();
             }
+            EmitPieces();
         } while (!last);
         // Bits read ahead of the stream's end, for a caller that needs to know where the stream ended.
         run_.BitCount = static_cast<int>(count_);
-        if (wpos_)
-            run_.EmitBytes(window_, static_cast<int32_t>(wpos_));
+        if (wpos_ > mark_)
+            run_.EmitBytes(window_ + mark_, static_cast<int32_t>(wpos_ - mark_));
         run_.EmitWindow();
     }
 
 private:
+    static uint8_t* WindowOf(DynamicTables& tables)
+    {
+        if (!tables.window)
+            tables.window = std::make_unique<uint8_t[]>(WindowBufferSize);
+        return tables.window.get();
+    }
+
     // Bits above count_ are zero outside the fast loop.
     void Need(unsigned n)
     {
@@ -209,33 +226,38 @@ private:
         return e;
     }
 
-    void Put(uint8_t b)
+    // Every complete piece goes out before the next symbol is decoded, so a failure leaves the same output
+    // wherever it happens.
+    void EmitPieces()
     {
-        window_[wpos_++] = b;
-        if (wpos_ == WindowSize)
-            FlushFullWindow();
+        while (wpos_ - mark_ >= Piece) {
+            run_.EmitBytes(window_ + mark_, Piece);
+            mark_ += Piece;
+        }
     }
-    void FlushFullWindow()
+    // Emits what is complete and makes room for the next symbol: the 32 KB of history before the bytes not yet
+    // emitted, and those, move to the front.
+    void Settle()
     {
-        run_.EmitBytes(window_, WindowSize);
-        wpos_ = 0;
-        wrapped_ = true;
+        EmitPieces();
+        if (wpos_ < SlideAt)
+            return;
+        const uint32_t from = mark_ - Piece;
+        std::memmove(window_, window_ + from, wpos_ - from);
+        wpos_ -= from;
+        mark_ = Piece;
     }
-    // Back-references never reach before the entry's first byte.
-    void CheckDistance(uint32_t dist) const
-    {
-        if (!wrapped_ && dist > wpos_)
-            throw BadData();
-    }
+    // The caller has settled the window. Back-references never reach before the entry's first byte, which
+    // stays at or before the buffer's start.
     void CopyCareful(uint32_t length, uint32_t dist)
     {
-        CheckDistance(dist);
-        uint32_t src = (wpos_ - dist) & (WindowSize - 1);
-        while (length--) {
-            const uint8_t b = window_[src];
-            src = (src + 1) & (WindowSize - 1);
-            Put(b);
-        }
+        if (dist > wpos_)
+            throw BadData();
+        const uint8_t* src = window_ + wpos_ - dist;
+        uint8_t* dst = window_ + wpos_;
+        for (uint32_t i = 0; i < length; ++i)
+            dst[i] = src[i];
+        wpos_ += length;
     }
 
     void StoredBlock()
@@ -246,25 +268,26 @@ private:
         if (len != (~nlen & 0xFFFF))
             throw BadData();
         uint32_t left = len;
+        Settle();
         while (left && count_ >= 8) {
-            Put(static_cast<uint8_t>(bits_));
+            window_[wpos_++] = static_cast<uint8_t>(bits_);
             Drop(8);
             --left;
         }
         while (left) {
+            Settle();
             const auto avail = static_cast<uint32_t>(run_.InputEnd - run_.InputPos);
             if (!avail) {
-                Put(static_cast<uint8_t>(Take(8)));
+                window_[wpos_++] = static_cast<uint8_t>(Take(8));
                 --left;
                 continue;
             }
-            const uint32_t n = std::min({left, avail, WindowSize - wpos_});
+            // Up to the piece's end at most, so that each piece goes out as soon as it is complete.
+            const uint32_t n = std::min({left, avail, mark_ + Piece - wpos_});
             std::memcpy(window_ + wpos_, run_.InputPos, n);
             run_.InputPos += n;
             wpos_ += n;
             left -= n;
-            if (wpos_ == WindowSize)
-                FlushFullWindow();
         }
     }
 
@@ -278,14 +301,26 @@ private:
         uint8_t clLengths[19] = {};
         for (uint32_t i = 0; i < nclen; ++i)
             clLengths[CodeLengthOrder[i]] = static_cast<uint8_t>(Take(3));
-        if (MakeDecodeTables(clLengths, 19, 19, nullptr, nullptr, 0, codeLengths_, CodeLengthBits) != tbComplete)
+        if (MakeDecodeTables(clLengths, 19, 19, nullptr, nullptr, 0, codeLengths_, CodeLengthBits) != tbComplete ||
+            codeLengths_.Entries.empty())
             throw BadData();
 
         uint8_t lengths[286 + 30];
         const uint32_t n = nlit + ndist;
         uint32_t i = 0;
+        // The code-length code is complete and at most 7 bits long, so it needs no second level: while whole
+        // bytes are at hand, each symbol and its extra bits come from one refill.
+        const uint32_t* const cl = codeLengths_.Entries.data();
+        const uint64_t clMask = (1u << codeLengths_.LookupBits) - 1;
         while (i < n) {
-            const uint32_t sym = Value(DecodeSymbol(codeLengths_));
+            uint32_t sym;
+            if (run_.InputEnd - run_.InputPos >= 8) {
+                Need(14);
+                const uint32_t e = cl[bits_ & clMask];
+                Drop(Bits(e));
+                sym = Value(e);
+            } else
+                sym = Value(DecodeSymbol(codeLengths_));
             if (sym < 16) {
                 lengths[i++] = static_cast<uint8_t>(sym);
                 continue;
@@ -324,12 +359,15 @@ private:
         if (lt.Entries.empty())
             throw BadData();
         for (;;) {
+            Settle();
             if (FastCodes(lt, dt))
                 return;
+            if (wpos_ - mark_ >= Piece || wpos_ >= SlideAt)
+                continue; // the fast loop stopped for the window, not for input
             const uint32_t e = DecodeSymbol(lt);
             const uint32_t op = Op(e);
             if (op == OpLiteral) {
-                Put(static_cast<uint8_t>(Value(e)));
+                window_[wpos_++] = static_cast<uint8_t>(Value(e));
                 continue;
             }
             if (op == OpEndOfBlock)
@@ -344,14 +382,17 @@ private:
         }
     }
 
-    // Decodes while input and window room suffice; true at the end of the block.
+    // Decodes while input suffices, up to the current piece's end; true at the end of the block. The window
+    // has been settled.
     bool FastCodes(const TDecodeTable& lt, const TDecodeTable& dt)
     {
         const uint8_t* in = run_.InputPos;
-        // Room for two refills per round, and for a literal and a longest match.
-        if (run_.InputEnd - in < 16 || wpos_ > WindowSize - MaxMatch - 1)
+        // Room for one refill per round; a second one, for a match behind a literal, needs 8 bytes more.
+        if (run_.InputEnd - in < 8)
             return false;
-        const uint8_t* const inLimit = run_.InputEnd - 16;
+        const uint8_t* const inLimit = run_.InputEnd - 8;
+        const uint8_t* const pairLimit = run_.InputEnd - 16;
+        const uint32_t wLimit = std::min(mark_ + Piece, SlideAt);
         uint64_t bits = bits_;
         unsigned cnt = count_;
         uint8_t* const win = window_;
@@ -362,10 +403,9 @@ private:
         const uint32_t* const dte = dt.Entries.empty() ? nullptr : dt.Entries.data();
         const unsigned droot = dt.LookupBits;
         const uint64_t dmask = (1u << droot) - 1;
-        const bool wrapped = wrapped_;
         bool endOfBlock = false, bad = false;
 
-        while (in <= inLimit && w <= WindowSize - MaxMatch - 1) {
+        while (in <= inLimit && w < wLimit) {
             // Up to 7 whole bytes join, leaving at least 56 bits.
             // The next code's first-level entry is looked up before the refill, which adds bits above those at
             // hand only, so the two loads overlap; with fewer bits at hand than the lookup takes, again after it.
@@ -399,6 +439,8 @@ private:
                     win[w++] = static_cast<uint8_t>(Value(e));
                     continue;
                 }
+                if (in > pairLimit)
+                    continue; // too near the input's end for a second refill: the next round takes the code
                 e = TakeCode(lte, lroot, lmask, bits, cnt);
                 op = Op(e);
                 if (op == OpLiteral) {
@@ -433,14 +475,11 @@ private:
             bits >>= op;
             cnt -= op;
 
-            if (dist <= w)
-                CopyBehind(win + w, dist, length);
-            else if (wrapped)
-                CopyFromPreviousPass(win, w, dist, length);
-            else {
+            if (dist > w) {
                 bad = true;
                 break;
             }
+            CopyMatchOverrunning(win + w, dist, length);
             w += length;
         }
 
@@ -456,7 +495,7 @@ private:
     TDecodeRun& run_;
     uint8_t* const window_;
     uint32_t wpos_ = 0;
-    bool wrapped_ = false; // the window has been emitted once, so all of it is history
+    uint32_t mark_ = 0; // the first byte not yet emitted, at the start of a piece
     uint64_t bits_ = 0;
     unsigned count_ = 0;
     int overrun_ = 0;

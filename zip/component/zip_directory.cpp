@@ -99,6 +99,38 @@ bool OemTableKeepsAscii()
     return keeps;
 }
 
+// The length of a stored name's folder part: up to and with its last "\" or ":".
+size_t FolderEnd(std::string_view name)
+{
+    size_t cut = name.size();
+    while (cut > 0 && name[cut - 1] != '\\' && name[cut - 1] != ':')
+        --cut;
+    return cut;
+}
+
+struct TNameScan
+{
+    size_t FolderEnd;
+    bool High; // a byte beyond ASCII
+};
+
+// One pass over a name just read: "/" becomes "\", and what the folder split and the code-page pass need is
+// noted on the way.
+TNameScan ScanStoredName(char* name, size_t length)
+{
+    unsigned char high = 0;
+    size_t cut = 0;
+    for (size_t i = 0; i < length; ++i) {
+        char c = name[i];
+        high |= static_cast<unsigned char>(c);
+        if (c == '/')
+            name[i] = c = '\\';
+        if (c == '\\' || c == ':')
+            cut = i + 1;
+    }
+    return {cut, high >= 0x80};
+}
+
 // Reads up to count bytes; answers how many came.
 int64_t ReadSome(plat::TStream& stream, void* buffer, int64_t count)
 {
@@ -193,21 +225,22 @@ void TZipHeaderInfo::AssignTo(TPersistent& dest) const
     AssignToOwnClass(*this, dest);
 }
 
-void TZipHeaderInfo::SplitName(const std::string& name)
+void TZipHeaderInfo::SplitName(std::string_view name, size_t cut)
 {
-    // One backward pass, and the parts assigned in place: this runs for every record of a directory.
-    const char* const p = name.data();
-    size_t cut = name.size();
-    while (cut > 0 && p[cut - 1] != '\\' && p[cut - 1] != ':')
-        --cut;
+    // The parts assigned in place: this runs for every record of a directory.
     if (cut == 0)
         directory_.clear();
     else
-        directory_.assign(p, cut);
-    fileName_.assign(p + cut, name.size() - cut);
+        directory_.assign(name.data(), cut);
+    fileName_.assign(name.data() + cut, name.size() - cut);
 }
 
-void TZipHeaderInfo::TakeCentralFields(const void* record, const std::string& name)
+void TZipHeaderInfo::TakeCentralFields(const void* record, std::string_view name)
+{
+    TakeCentralFields(record, name, FolderEnd(name));
+}
+
+void TZipHeaderInfo::TakeCentralFields(const void* record, std::string_view name, size_t cut)
 {
     CentralFileHeader h;
     ReadCentralHeader(std::string_view(static_cast<const char*>(record), CentralHeaderSize), h);
@@ -227,12 +260,12 @@ void TZipHeaderInfo::TakeCentralFields(const void* record, const std::string& na
     ExternalAttributes = h.ExternalAttributes;
     LocalHeaderOffset = h.LocalHeaderOffset;
     CentralRecordOffset = 0; // the caller knows where the record began
-    SplitName(name);
+    SplitName(name, cut);
     fileComment_.reset();
     Selected = false;
 }
 
-void TZipHeaderInfo::TakeLocalFields(const void* record, const std::string& name)
+void TZipHeaderInfo::TakeLocalFields(const void* record, std::string_view name)
 {
     LocalFileHeader h;
     ReadLocalHeader(std::string_view(static_cast<const char*>(record), LocalHeaderSize), h);
@@ -253,22 +286,27 @@ void TZipHeaderInfo::TakeLocalFields(const void* record, const std::string& name
     LocalHeaderOffset = 0;
     CentralRecordOffset = 0;
     fileComment_.reset();
-    SplitName(name);
+    SplitName(name, FolderEnd(name));
 }
 
 void TZipHeaderInfo::ConvertOemName(std::string& name) const
 {
     if (!ConvertOemNames)
         return;
-    // Most names are ASCII, on which both pages agree: such a name stays as it is.
     unsigned char high = 0;
     for (const char c : name)
         high |= static_cast<unsigned char>(c);
-    if (high < 0x80 && OemTableKeepsAscii())
+    ConvertOemBytes(name.data(), name.size(), high >= 0x80);
+}
+
+void TZipHeaderInfo::ConvertOemBytes(char* name, size_t length, bool high) const
+{
+    // Most names are ASCII, on which both pages agree: such a name stays as it is.
+    if (!ConvertOemNames || (!high && OemTableKeepsAscii()))
         return;
     const std::array<char, 256>& table = OemToAnsiTable();
-    for (char& c : name)
-        c = table[static_cast<unsigned char>(c)];
+    for (size_t i = 0; i < length; ++i)
+        name[i] = table[static_cast<unsigned char>(name[i])];
 }
 
 bool TZipHeaderInfo::LoadCentralRecord(plat::TStream*& stream, const TNextDiskEvent& nextDisk)
@@ -297,18 +335,29 @@ bool TZipHeaderInfo::LoadCentralRecord(plat::TStream*& stream, const TNextDiskEv
         return false;
     }
 
-    std::string name(GetU16(record + 28), '\0');
-    if (ReadSome(*stream, name.data(), static_cast<int64_t>(name.size())) != static_cast<int64_t>(name.size())) {
+    // The name, on the stack unless it is a long one.
+    const size_t length = GetU16(record + 28);
+    char shortName[512];
+    std::unique_ptr<char[]> longName;
+    char* name = shortName;
+    if (length > sizeof shortName) {
+        longName = std::make_unique<char[]>(length);
+        name = longName.get();
+    }
+    if (ReadSome(*stream, name, static_cast<int64_t>(length)) != static_cast<int64_t>(length)) {
         stream->Seek(start, plat::soBeginning);
         return false;
     }
 
-    // Names made on MS-DOS hosts (host byte 0) are in the OEM code page.
-    BackslashSeparators(name);
-    if (GetU16(record + 4) < 256)
-        ConvertOemName(name);
+    // Names made on MS-DOS hosts (host byte 0) are in the OEM code page; the folder split is found again after
+    // a conversion, which may change any byte beyond ASCII.
+    TNameScan scan = ScanStoredName(name, length);
+    if (GetU16(record + 4) < 256 && ConvertOemNames && (scan.High || !OemTableKeepsAscii())) {
+        ConvertOemBytes(name, length, scan.High);
+        scan.FolderEnd = FolderEnd(std::string_view(name, length));
+    }
 
-    TakeCentralFields(record, name);
+    TakeCentralFields(record, std::string_view(name, length), scan.FolderEnd);
     CentralRecordOffset = static_cast<uint32_t>(start);
     return true;
 }

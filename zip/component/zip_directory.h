@@ -45,8 +45,8 @@ public:
 
     // Fill the fields from a central (46-byte) or local (30-byte) record in memory and the full stored name,
     // whose separators are "\" already.
-    void TakeCentralFields(const void* record, const std::string& name);
-    void TakeLocalFields(const void* record, const std::string& name);
+    void TakeCentralFields(const void* record, std::string_view name);
+    void TakeLocalFields(const void* record, std::string_view name);
     // From the OEM code page to the ANSI code page, in place, when ConvertOemNames is set.
     void ConvertOemName(std::string& name) const;
 
@@ -95,7 +95,11 @@ protected:
 
 private:
     void CopyFrom(const TZipHeaderInfo& s);
-    void SplitName(const std::string& name);
+    // cut: the length of the folder part, up to and with the last "\" or ":".
+    void SplitName(std::string_view name, size_t cut);
+    void TakeCentralFields(const void* record, std::string_view name, size_t cut);
+    // In place, when ConvertOemNames is set; high tells whether any byte is beyond ASCII.
+    void ConvertOemBytes(char* name, size_t length, bool high) const;
 
     std::string fileName_;
     std::string directory_;
