@@ -237,6 +237,16 @@ TEST(TablePrinting, RowBreakFlags)
     }
 }
 
+// The document on a white page the size of the bitmap.
+void PaintOnWhite(TableDoc& t, plat::TBitmap& page)
+{
+    plat::TCanvas& canvas = page.Canvas();
+    const plat::TRect all{0, 0, page.Width(), page.Height()};
+    canvas.Brush().SetColor(plat::clWhite);
+    canvas.FillRect(all);
+    t.root.Paint(&canvas, all, 6000, 0, 0, 0, 0);
+}
+
 TEST(TablePainting, BackgroundsSpacingColourAndFrames)
 {
     // BORDER=1 makes the spacing 4 and draws frames; BORDERCOLOR colours the spacing.
@@ -252,11 +262,8 @@ TEST(TablePainting, BackgroundsSpacingColourAndFrames)
     ASSERT_EQ(t.Columns(), (std::vector<int32_t>{56, 46, 56}));
 
     plat::TBitmap page(300, 60);
-    plat::TCanvas& canvas = page.Canvas();
-    canvas.Brush().SetColor(plat::clWhite);
-    canvas.FillRect({0, 0, 300, 60});
-    t.root.Paint(&canvas, {0, 0, 300, 60}, 6000, 0, 0, 0, 0);
-    auto at = [&](int x, int y) { return canvas.Pixel(x, y) & 0xFFFFFF; };
+    PaintOnWhite(t, page);
+    auto at = [&](int x, int y) { return page.Canvas().Pixel(x, y) & 0xFFFFFF; };
 
     EXPECT_EQ(at(30, 15), Color("lime"));   // A's background
     EXPECT_EQ(at(80, 15), Color("aqua"));   // the empty cell still paints its background
@@ -285,11 +292,8 @@ TEST(TablePainting, RowSpanFillerCutsASliverFromTheSpacingColour)
     ASSERT_EQ(t.table->Rows[0]->RowHeight, 26);
 
     plat::TBitmap page(200, 80);
-    plat::TCanvas& canvas = page.Canvas();
-    canvas.Brush().SetColor(plat::clWhite);
-    canvas.FillRect({0, 0, 200, 80});
-    t.root.Paint(&canvas, {0, 0, 200, 80}, 6000, 0, 0, 0, 0);
-    auto at = [&](int x, int y) { return canvas.Pixel(x, y) & 0xFFFFFF; };
+    PaintOnWhite(t, page);
+    auto at = [&](int x, int y) { return page.Canvas().Pixel(x, y) & 0xFFFFFF; };
     EXPECT_EQ(at(1, 27), Color("white"));
     EXPECT_EQ(at(2, 28), Color("white"));
     EXPECT_EQ(at(1, 31), Color("red"));
