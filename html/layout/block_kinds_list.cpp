@@ -6,6 +6,7 @@
 #include "html/layout/clamped_sum.h"
 #include "html/layout/image_obj.h"
 #include "html/style/style_fonts.h"
+#include "html/style/style_units.h"
 #include "platform/core/strings.h"
 #include "platform/gui/canvas.h"
 
@@ -70,6 +71,16 @@ private:
     plat::TBrush brush_;
 };
 
+// Not given, or a bare number 0.
+bool NoOwnMargin(const StyleValue& v)
+{
+    if (v.IsText()) {
+        const NumberAndUnit n = SplitNumberAndUnit(v.Text());
+        return n.WholeNumber && n.Number == 0;
+    }
+    return !v.IsNumber() || v.Is(UnsetLength) || v.Number() == 0;
+}
+
 uint8_t OrderedMarker(char typeChar)
 {
     switch (typeChar) {
@@ -124,8 +135,7 @@ TBlockLI::TBlockLI(TDocState* document, TProperties& properties, TCellBasic* par
         ListType = ListNone;
         MarkerType = MarkerDisc;
         // Room for the marker, which would otherwise stand outside the item's cell.
-        const StyleValue& left = BoxVariants[piMarginLeft];
-        if (left.Is(0) || left.Is(UnsetLength))
+        if (NoOwnMargin(BoxVariants[piMarginLeft]))
             BoxVariants[piMarginLeft] = StyleValue(MarkerOutside);
         break;
     }
