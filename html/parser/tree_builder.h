@@ -19,7 +19,6 @@
 namespace html {
 
 class TBlock;
-class TBodyBlock;
 class TCellBasic;
 class TDocumentOwner;
 class TDocForm;
@@ -66,7 +65,8 @@ public:
 
     // Results of TITLE and BASE, read by the viewer after the parse.
     std::string DocTitle, DocBase, DocBaseTarget;
-    bool JapaneseConverted() const { return Lexer.JapaneseConverted; }
+    // Whether the last document's text was converted from JIS to Shift-JIS.
+    bool JapaneseConverted() const { return japaneseConverted_; }
 
     // The document's script event, raised for each SCRIPT when assigned.
     TScriptEvent OnScript;
@@ -78,7 +78,7 @@ public:
     TSectionList* ParsedDocument = nullptr;
     TDocumentOwner* Owner = nullptr; // the viewer that owns the document (nullptr for none)
     TSender CallingObject = nullptr; // the sender of the parser's events
-    TBodyBlock* BodyBlock = nullptr;
+    TBlock* BodyBlock = nullptr; // the body's block in the document; replaced at BODY
     TCellBasic* CurrentCell = nullptr;
     std::unique_ptr<TSection> CurrentSection; // owned until handed to CurrentCell
     std::unique_ptr<TUrlTarget> LinkTarget;
@@ -94,7 +94,7 @@ public:
     TLinkType OnLink;
 
     // ---- Entry points, property stack and block content loop (tree_builder.cpp) ----
-    void InitParser(TSectionList& list, TIncludeType onInclude);
+    void InitParser(std::string doc, TSectionList& list, TIncludeType onInclude);
     void ParsePlainText();
     // Always true.
     bool PushProperties(std::string_view tag, std::string_view cls, std::string_view id, std::string_view pseudo,
@@ -170,7 +170,7 @@ public:
 private:
     // Releases what only the parse needs; the section under construction goes to its cell.
     void FinishParse(bool emptyText);
-    bool parsing_ = false;
+    bool japaneseConverted_ = false;
 };
 
 } // namespace html
