@@ -1,6 +1,13 @@
 #include "html/images/bitmap_cache.h"
 
+#include "platform/core/strings.h"
+
 namespace html {
+
+std::string ImageCacheKey(std::string_view name)
+{
+    return plat::Trim(plat::UpperCase(name));
+}
 
 TBitmapItem::TBitmapItem(std::unique_ptr<plat::TGraphic> image, std::unique_ptr<plat::TBitmap> mask,
                          uint8_t transparency)

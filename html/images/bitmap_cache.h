@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace html {
 
@@ -24,7 +26,10 @@ public:
     std::unique_ptr<plat::TBitmap> Mask;
 };
 
-// Lines are keys (names upper-cased and trimmed by the caller); every object is a TBitmapItem the list owns.
+// The key of an image name: upper case, without surrounding blanks.
+std::string ImageCacheKey(std::string_view name);
+
+// Lines are keys (ImageCacheKey of the names); every object is a TBitmapItem the list owns.
 class TStringBitmapList : public plat::TStringList
 {
 public:

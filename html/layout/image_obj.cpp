@@ -37,11 +37,6 @@ int32_t Scaled(int32_t a, int32_t b, int32_t c)
     return c > 0 ? plat::MulDiv(a, b, c) : 0;
 }
 
-std::string CacheKey(const std::string& name)
-{
-    return plat::Trim(plat::UpperCase(name));
-}
-
 } // namespace
 
 TImageObj::TImageObj(TDocState& document) : Document(&document) {}
@@ -159,7 +154,7 @@ TImageObj::~TImageObj()
     UnlinkFromDocument();
     // The cache counts one user per image object that fetched a picture; a print copy fetched nothing.
     if (!Document->IsPrintCopy && !Source.empty() && CachedImage && Document->ImageCache)
-        Document->ImageCache->Release(CacheKey(Source));
+        Document->ImageCache->Release(ImageCacheKey(Source));
 }
 
 void TImageObj::UnlinkFromDocument()

@@ -1,19 +1,13 @@
 #include "html/layout/indent_manager.h"
 
+#include "html/layout/clamped_sum.h"
 #include "html/layout/floating_objects.h"
-#include "platform/core/strings.h"
 
 #include <algorithm>
 
 namespace html {
 
 namespace {
-
-// Sums of document coordinates and sizes stay inside 32 bits.
-int32_t Sum(int64_t a, int64_t b, int64_t c = 0, int64_t d = 0)
-{
-    return plat::ClampToInt(a + b + c + d);
-}
 
 // The lowest bottom of the float records (those without owner) of one side; false without any.
 bool LowestFloatBottom(const TFreeList<IndentRec>& list, int32_t& lowest)
@@ -83,7 +77,7 @@ int32_t IndentManagerBasic::LeftEdgeAt(int32_t y) const
     }
     if (best == NoLeftEdge)
         best = 0;
-    return Sum(best, LeftLimit);
+    return ClampedSum(best, LeftLimit);
 }
 
 int32_t IndentManagerBasic::RightEdgeAt(int32_t y) const
@@ -96,7 +90,7 @@ int32_t IndentManagerBasic::RightEdgeAt(int32_t y) const
     }
     if (best == NoRightEdge)
         return RightLimit;
-    return Sum(best, LeftLimit);
+    return ClampedSum(best, LeftLimit);
 }
 
 int32_t IndentManagerBasic::LowestBottom() const
@@ -113,8 +107,8 @@ void IndentManagerBasic::ClearLevels(int32_t& leftY, int32_t& rightY) const
 {
     // A caller that clears a side moves down to one less than this: the first Y no float of that side covers.
     int32_t lowest = 0;
-    leftY = LowestFloatBottom(*LeftEdges, lowest) ? Sum(lowest, 1) : 0;
-    rightY = LowestFloatBottom(*RightEdges, lowest) ? Sum(lowest, 1) : 0;
+    leftY = LowestFloatBottom(*LeftEdges, lowest) ? ClampedSum(lowest, 1) : 0;
+    rightY = LowestFloatBottom(*RightEdges, lowest) ? ClampedSum(lowest, 1) : 0;
 }
 
 int32_t IndentManagerBasic::NextEdgeChange(int32_t y) const
@@ -164,26 +158,26 @@ void IndentManager::AddFloatingObject(int32_t y, TFloatingObj* obj)
         return;
     // Floats are registered only during layout, with the left limit at 0, so both sides' EdgeX count from the
     // cell's left side.
-    const int32_t fullWidth = Sum(obj->BoxWidth, obj->LeftSpace, obj->RightSpace);
-    const int32_t bottom = Sum(y, obj->BoxHeight, obj->TopSpace, obj->BottomSpace);
+    const int32_t fullWidth = ClampedSum(obj->BoxWidth, obj->LeftSpace, obj->RightSpace);
+    const int32_t bottom = ClampedSum(y, obj->BoxHeight, obj->TopSpace, obj->BottomSpace);
     if (obj->AlignKind == TFloatingObj::AlignLeft) {
         const int32_t edge = LeftEdgeAt(y);
-        obj->FloatX = Sum(edge, -int64_t{LeftLimit}, obj->LeftSpace);
-        Push(*LeftEdges, Sum(edge, -int64_t{LeftLimit}, fullWidth), y, bottom, nullptr);
+        obj->FloatX = ClampedSum(edge, -int64_t{LeftLimit}, obj->LeftSpace);
+        Push(*LeftEdges, ClampedSum(edge, -int64_t{LeftLimit}, fullWidth), y, bottom, nullptr);
     } else {
-        const int32_t edgeX = Sum(RightEdgeAt(y), -int64_t{fullWidth});
+        const int32_t edgeX = ClampedSum(RightEdgeAt(y), -int64_t{fullWidth});
         Push(*RightEdges, edgeX, y, bottom, nullptr);
-        obj->FloatX = Sum(edgeX, obj->LeftSpace);
+        obj->FloatX = ClampedSum(edgeX, obj->LeftSpace);
     }
 }
 
 void IndentManager::AddFloatingBlock(int32_t y, int32_t x, int32_t height, html::AlignKind kind)
 {
-    const int32_t bottom = Sum(y, height);
+    const int32_t bottom = ClampedSum(y, height);
     if (kind == TFloatingObj::AlignLeft)
-        Push(*LeftEdges, Sum(x, -int64_t{LeftLimit}), y, bottom, nullptr);
+        Push(*LeftEdges, ClampedSum(x, -int64_t{LeftLimit}), y, bottom, nullptr);
     else if (kind == TFloatingObj::AlignRight)
-        Push(*RightEdges, Sum(RightEdgeAt(y), -int64_t{x}), y, bottom, nullptr);
+        Push(*RightEdges, ClampedSum(RightEdgeAt(y), -int64_t{x}), y, bottom, nullptr);
 }
 
 } // namespace html

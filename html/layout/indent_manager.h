@@ -74,6 +74,24 @@ public:
     void AddFloatingBlock(int32_t y, int32_t x, int32_t height, html::AlignKind kind);
 };
 
+// Makes owner the current owner while the scope lasts; the previous owner is back when it ends, also by an
+// exception.
+class CurrentOwnerScope
+{
+public:
+    CurrentOwnerScope(IndentManagerBasic& manager, const void* owner) : manager_(manager), saved_(manager.CurrentOwner)
+    {
+        manager.CurrentOwner = owner;
+    }
+    ~CurrentOwnerScope() { manager_.CurrentOwner = saved_; }
+    CurrentOwnerScope(const CurrentOwnerScope&) = delete;
+    CurrentOwnerScope& operator=(const CurrentOwnerScope&) = delete;
+
+private:
+    IndentManagerBasic& manager_;
+    const void* saved_;
+};
+
 // A cell or block laying out its content: while the scope lasts it is the current owner and its two sides are
 // pushed; when the scope ends, also by an exception, they are popped and the previous owner is back. So a
 // section dropped after a layout error leaves neither its records nor itself as owner behind.

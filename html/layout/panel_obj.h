@@ -57,6 +57,7 @@ public:
     TSender PrintSender = nullptr;
     TPanelPrintEvent PrintEvent;
     double Ratio = 0; // height over width; 0 for none
+    bool Placed = false; // the last paint placed the panel's window
 
 private:
     explicit TPanelObj(TDocState& document);

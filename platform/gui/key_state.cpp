@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <bitset>
 
@@ -68,6 +69,20 @@ int VirtualKeyOf(int key)
 
 namespace {
 
+int VirtualKeyOfButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return VK_LBUTTON;
+    case Qt::RightButton:
+        return VK_RBUTTON;
+    case Qt::MiddleButton:
+        return VK_MBUTTON;
+    default:
+        return 0;
+    }
+}
+
 class KeyStateTracker : public QObject
 {
 public:
@@ -86,6 +101,14 @@ public:
             const int vk = VirtualKeyOf(static_cast<const QKeyEvent&>(event).key());
             if (vk > 0 && vk < 256)
                 down_[static_cast<size_t>(vk)] = event.type() == QEvent::KeyPress;
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: {
+            const int vk = VirtualKeyOfButton(static_cast<QMouseEvent*>(event)->button());
+            if (vk)
+                down_[static_cast<size_t>(vk)] = event->type() != QEvent::MouseButtonRelease;
             break;
         }
         case QEvent::ApplicationDeactivate:

@@ -9,7 +9,8 @@ namespace plat {
 // Qt's key to the Windows virtual-key code; 0 when there is none.
 int VirtualKeyOf(int key);
 
-// Follows every key press and release the application delivers and answers plat::IsKeyDown from it.
+// Follows every key press and release, and every mouse button press and release, that the application delivers
+// and answers plat::IsKeyDown from it (the buttons as VK_LBUTTON, VK_RBUTTON and VK_MBUTTON).
 // A key counts as released when the application loses the focus, since its release then goes elsewhere.
 void InstallKeyStateTracker();
 

@@ -18,6 +18,9 @@ enum ShiftFlag : unsigned {
 
 // The Windows virtual-key codes the engine and the application use; letters and digits are their ASCII codes.
 enum VirtualKey : int {
+    VK_LBUTTON = 1, // the mouse buttons count as keys
+    VK_RBUTTON = 2,
+    VK_MBUTTON = 4,
     VK_BACK = 8,
     VK_TAB = 9,
     VK_RETURN = 13,
