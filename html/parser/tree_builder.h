@@ -68,7 +68,7 @@ public:
     // Whether the last document's text was converted from JIS to Shift-JIS.
     bool JapaneseConverted() const { return japaneseConverted_; }
 
-    // The document's script event, raised for each SCRIPT when assigned.
+    // The document's script event (taken from it at the start of a parse), raised for each SCRIPT when assigned.
     TScriptEvent OnScript;
 
     // ---- Parse state (the element routines of the four builder files share it) ----
