@@ -207,10 +207,9 @@ void THtmlParser::ParseList(THtmlSymbol sy, const SymbolSet& terminators)
     const bool counts = sy != DLSy && sy != AddressSy && sy != BlockQuoteSy;
     if (counts)
         ++ListLevel;
-    static constexpr SymbolSet itemEnds = {OLEndSy, LISy,   ULEndSy, DirEndSy,       MenuEndSy,
-                                           DLEndSy, DDSy,   DTSy,    BlockQuoteEndSy, EofSy};
-    while (Lexer.CurrentSymbol != endSy && Lexer.CurrentSymbol != EofSy &&
-           !terminators.Contains(Lexer.CurrentSymbol)) {
+    static constexpr SymbolSet itemEnds = {OLEndSy, LISy, ULEndSy, DirEndSy,        MenuEndSy,
+                                           DLEndSy, DDSy, DTSy,    BlockQuoteEndSy, EofSy};
+    while (Lexer.CurrentSymbol != endSy && Lexer.CurrentSymbol != EofSy && !terminators.Contains(Lexer.CurrentSymbol)) {
         const THtmlSymbol current = Lexer.CurrentSymbol;
         switch (current) {
         case LISy:
@@ -256,8 +255,8 @@ void THtmlParser::ParseList(THtmlSymbol sy, const SymbolSet& terminators)
     LeaveNesting();
 }
 
-void THtmlParser::ParseListItem(THtmlSymbol listSy, THtmlSymbol itemSy, int32_t number, char typeChar,
-                                bool noBullets, const SymbolSet& terminators)
+void THtmlParser::ParseListItem(THtmlSymbol listSy, THtmlSymbol itemSy, int32_t number, char typeChar, bool noBullets,
+                                const SymbolSet& terminators)
 {
     (void)number;
     (void)typeChar;

@@ -465,9 +465,9 @@ void THtmlParser::ParseBody()
         case VLinkSy:
         case OLinkSy:
             if (ParseColor(attribute.TextValue, false, color)) {
-                const char* name = attribute.Symbol == LinkSy ? "link"
+                const char* name = attribute.Symbol == LinkSy    ? "link"
                                    : attribute.Symbol == VLinkSy ? "visited"
-                                                                  : "hover";
+                                                                 : "hover";
                 ParsedDocument->Styles->SetPseudoColor(name, color);
             }
             if (attribute.Symbol == OLinkSy)

@@ -31,8 +31,8 @@ class TTextAreaFormControlObj;
 
 // BGSOUND: the sound to play, how often (LOOP, 1 when absent); Terminate is always false from the parser.
 using TSoundType = std::function<void(TSender sender, const std::string& src, int32_t loop, bool terminate)>;
-using TMetaType = std::function<void(TSender sender, const std::string& httpEq, const std::string& name,
-                                     const std::string& content)>;
+using TMetaType =
+    std::function<void(TSender sender, const std::string& httpEq, const std::string& name, const std::string& content)>;
 using TLinkType =
     std::function<void(TSender sender, const std::string& rel, const std::string& rev, const std::string& href)>;
 
@@ -78,7 +78,7 @@ public:
     TSectionList* ParsedDocument = nullptr;
     TDocumentOwner* Owner = nullptr; // the viewer that owns the document (nullptr for none)
     TSender CallingObject = nullptr; // the sender of the parser's events
-    TBlock* BodyBlock = nullptr; // the body's block in the document; replaced at BODY
+    TBlock* BodyBlock = nullptr;     // the body's block in the document; replaced at BODY
     TCellBasic* CurrentCell = nullptr;
     std::unique_ptr<TSection> CurrentSection; // owned until handed to CurrentCell
     std::unique_ptr<TUrlTarget> LinkTarget;
