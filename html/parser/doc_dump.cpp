@@ -104,11 +104,14 @@ std::vector<std::string> DumpDocument(const TSectionList& document)
     return out;
 }
 
-std::unique_ptr<TSectionList> ParseDocument(THtmlParser& parser, std::string_view html)
+std::unique_ptr<TSectionList> ParseDocument(THtmlParser& parser, std::string_view html,
+                                            const std::function<void(TSectionList&)>& prepare)
 {
     auto document = std::make_unique<TSectionList>(nullptr, nullptr);
     document->SetDefaults("Times New Roman", "Courier New", 12, 0, 0xFF0000, 0x800080, 0xFF0000, 0xFFFFFF, false,
                           true, 1, 5, 10);
+    if (prepare)
+        prepare(*document);
     parser.ParseHtmlDocument(std::string(html), *document);
     return document;
 }

@@ -6,6 +6,7 @@
 //     rule / page / table / section     the other kinds
 //   name TOP                            the document's named positions, after the sections
 // Each nesting level indents by two blanks. Bytes outside printable ASCII are written \xNN, a line end \r.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,8 +18,10 @@ class TSectionList;
 class THtmlParser;
 
 std::vector<std::string> DumpDocument(const TSectionList& document);
-// A fresh document without a viewer, its defaults set, parsed from html by parser.
-std::unique_ptr<TSectionList> ParseDocument(THtmlParser& parser, std::string_view html);
+// A fresh document without a viewer, its defaults set, parsed from html by parser. prepare, when given, sees the
+// document before the parse (to set its events).
+std::unique_ptr<TSectionList> ParseDocument(THtmlParser& parser, std::string_view html,
+                                            const std::function<void(TSectionList&)>& prepare = {});
 std::vector<std::string> ParseAndDump(THtmlParser& parser, std::string_view html);
 std::vector<std::string> ParseAndDump(std::string_view html);
 
