@@ -3,12 +3,11 @@
 #include "html/doc/section_list.h"
 #include "html/forms/doc_form.h"
 #include "html/layout/block.h"
+#include "html/layout/block_kinds.h"
 #include "html/layout/text_section.h"
 #include "html/parser/tree_builder.h"
 #include "html/parser/tree_sets.h"
-
-#include <algorithm>
-#include <cctype>
+#include "platform/core/strings.h"
 
 namespace html {
 
@@ -19,21 +18,6 @@ using namespace tree_sets;
 bool IsRealList(THtmlSymbol sy)
 {
     return ListStarts.Contains(sy);
-}
-
-bool TypeIsNone(std::string_view type)
-{
-    std::string lower(type);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower == "none" || lower == "plain";
-}
-
-// The list-item block: the list it stands in, its marker and its number travel with it.
-std::unique_ptr<TBlock> MakeListItemBlock(TSectionList& document, TProperties& level, TCellBasic* cell,
-                                          TAttributeList* attributes)
-{
-    return std::make_unique<TBlock>(&document, level, cell, attributes);
 }
 
 } // namespace
@@ -187,7 +171,8 @@ void THtmlParser::ParseList(THtmlSymbol sy, const SymbolSet& terminators)
             typeChar = attribute->TextValue[0];
     } else if (sy == ULSy) {
         noBullets = attributes.FindSymbol(PlainSy, attribute) ||
-                    (attributes.FindSymbol(TypeSy, attribute) && TypeIsNone(attribute->TextValue));
+                    (attributes.FindSymbol(TypeSy, attribute) &&
+                     (plat::SameText(attribute->TextValue, "none") || plat::SameText(attribute->TextValue, "plain")));
     }
 
     CloseSection();
@@ -258,16 +243,14 @@ void THtmlParser::ParseList(THtmlSymbol sy, const SymbolSet& terminators)
 void THtmlParser::ParseListItem(THtmlSymbol listSy, THtmlSymbol itemSy, int32_t number, char typeChar, bool noBullets,
                                 const SymbolSet& terminators)
 {
-    (void)number;
-    (void)typeChar;
-    (void)noBullets;
     if (!EnterNesting()) {
         Lexer.NextToken();
         return;
     }
     CloseSection();
     PushForTag(itemSy);
-    auto item = MakeListItemBlock(*ParsedDocument, PropStack.TopLevel(), CurrentCell, Lexer.Attributes.get());
+    auto item = std::make_unique<TBlockLI>(ParsedDocument, PropStack.TopLevel(), CurrentCell, listSy, noBullets,
+                                           typeChar, number, ListLevel, Lexer.Attributes.get());
     TBlock* block = item.get();
     CurrentCell->AddSection(std::move(item));
     CurrentCell = block->ContentCell.get();

@@ -6,6 +6,7 @@
 #include "html/doc/section_list.h"
 #include "html/forms/doc_form.h"
 #include "html/layout/block.h"
+#include "html/layout/block_kinds.h"
 #include "html/layout/small_sections.h"
 #include "html/layout/text_section.h"
 #include "html/parser/parse_error.h"
@@ -16,9 +17,9 @@
 #include "html/style/style_units.h"
 #include "platform/core/files.h"
 #include "platform/core/streams.h"
+#include "platform/core/strings.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace html {
 
@@ -79,13 +80,6 @@ std::string UniformLineBreaks(std::string_view text)
     return out;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::string AttributeText(const TAttributeList& attributes, THtmlSymbol sy)
 {
     TAttribute* attribute = nullptr;
@@ -95,7 +89,7 @@ std::string AttributeText(const TAttributeList& attributes, THtmlSymbol sy)
 std::unique_ptr<TBlock> MakeBodyBlock(TSectionList& document, TProperties& level, TCellBasic* cell,
                                       TAttributeList* attributes)
 {
-    return std::make_unique<TBlock>(&document, level, cell, attributes);
+    return std::make_unique<TBodyBlock>(&document, level, cell, attributes);
 }
 
 } // namespace
@@ -541,7 +535,7 @@ void THtmlParser::ParseMeta(TSender sender)
     const std::string content = AttributeText(attributes, ContentSy);
     // A page's own charset: what is read after the META is decoded with it.
     std::uint8_t charset = 0;
-    if (ParsedDocument && EqualsNoCase(httpEq, "content-type") && Lexer.CharsetFromName(content, charset))
+    if (ParsedDocument && plat::SameText(httpEq, "content-type") && Lexer.CharsetFromName(content, charset))
         PropStack.TopLevel().ApplyCharSet(charset);
     if (OnMeta)
         OnMeta(sender, httpEq, name, content);
@@ -556,7 +550,7 @@ void THtmlParser::ParseLinkTag()
     const std::string rev = AttributeText(attributes, RevSy);
 
     // A sheet that cannot be had or read is skipped without a word.
-    if (EqualsNoCase(rel, "stylesheet") && !href.empty()) {
+    if (plat::SameText(rel, "stylesheet") && !href.empty()) {
         try {
             plat::TMemoryStream content;
             std::string base;

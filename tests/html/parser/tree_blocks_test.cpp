@@ -1,5 +1,6 @@
 #include "html/doc/section_list.h"
 #include "html/forms/doc_form.h"
+#include "html/layout/block_kinds.h"
 #include "html/parser/doc_dump.h"
 #include "html/parser/tree_builder.h"
 
@@ -92,6 +93,51 @@ TEST(TreeBlocks, ListsHoldItemsTextAndNestedLists)
          {"block default. mb=5", "  block ul. markers mb=14*", "    block li. mb=0*", "      text \"a\"",
           "      block ol. markers mb=0*", "        block li.", "          text \"b\"", "      text \"c\""}},
     });
+}
+
+// The items of the first list in the page, in order, as "number marker".
+std::vector<std::string> ItemsOf(std::string_view html)
+{
+    THtmlParser parser;
+    const std::unique_ptr<TSectionList> doc = ParseDocument(parser, html);
+    std::vector<std::string> items;
+    const std::function<void(const TCellBasic&)> walk = [&](const TCellBasic& cell) {
+        for (int i = 0; i < cell.Count(); ++i) {
+            const auto* block = dynamic_cast<const TBlock*>(cell.Items(i));
+            if (!block)
+                continue;
+            if (const auto* item = dynamic_cast<const TBlockLI*>(block))
+                items.push_back(std::to_string(item->ItemNumber) + " " + std::to_string(item->MarkerType));
+            walk(*block->ContentCell);
+        }
+    };
+    walk(*doc);
+    return items;
+}
+
+TEST(TreeBlocks, ItemsAreNumberedAndMarkedByTheirList)
+{
+    const std::string decimal = std::to_string(TBlockLI::MarkerDecimal);
+    const std::string lowerAlpha = std::to_string(TBlockLI::MarkerLowerAlpha);
+    const std::string none = std::to_string(TBlockLI::MarkerNone);
+    const std::string disc = std::to_string(TBlockLI::MarkerDisc);
+    struct Case
+    {
+        std::string html;
+        Lines want;
+    };
+    const std::vector<Case> cases = {
+        {"<ol><li>a<li>b<li>c</ol>", {"1 " + decimal, "2 " + decimal, "3 " + decimal}},
+        {"<ol start=5 type=a><li>a<li>b</ol>", {"5 " + lowerAlpha, "6 " + lowerAlpha}},
+        {"<ol start=-2><li>a</ol>", {"1 " + decimal}},
+        {"<ul type=none><li>a</ul>", {"1 " + none}},
+        {"<ul plain><li>a</ul>", {"1 " + none}},
+        {"<ul><li>a</ul>", {"1 " + disc}},
+        // Nested lists count afresh; the outer list goes on counting after them.
+        {"<ol><li>a<ol><li>b<li>c</ol><li>d</ol>", {"1 " + decimal, "1 " + decimal, "2 " + decimal, "2 " + decimal}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ItemsOf(c.html), c.want) << c.html;
 }
 
 TEST(TreeBlocks, AParagraphEndsAnItemOnlyOutsideAList)
