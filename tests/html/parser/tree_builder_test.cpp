@@ -184,6 +184,32 @@ TEST(TreeBuilder, HeadElementsRaiseTheirEvents)
                            "link next|prev|two.htm"}));
 }
 
+TEST(TreeBuilder, AContentTypeMetaSetsTheCharsetOfWhatFollows)
+{
+    struct Case
+    {
+        std::string meta;
+        int charset; // of the open level when the handler hears the META
+    };
+    const std::vector<Case> cases = {
+        {"<meta http-equiv=Content-Type content=\"text/html; charset=windows-1251\">", 204},
+        {"<meta http-equiv=content-type content=\"text/html; charset=shift_jis\">", 128},
+        // Another META, or a name that is no charset, leaves it.
+        {"<meta name=content-type content=\"text/html; charset=windows-1251\">", 1},
+        {"<meta http-equiv=content-type content=\"text/html; charset=unknown\">", 1},
+    };
+    for (const Case& c : cases) {
+        Document d;
+        THtmlParser parser;
+        int heard = -1;
+        parser.ParseHtmlDocument(c.meta + "x", d.Doc, nullptr, nullptr,
+                                 [&](TSender, const std::string&, const std::string&, const std::string&) {
+                                     heard = parser.PropStack.TopLevel().CharSetId;
+                                 });
+        EXPECT_EQ(heard, c.charset) << c.meta;
+    }
+}
+
 TEST(TreeBuilder, StyleElementsAndLinkedSheetsStyleThePage)
 {
     SheetOwner owner;
