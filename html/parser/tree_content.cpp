@@ -43,6 +43,35 @@ TDocState& DocOf(THtmlParser& p)
     return *p.ParsedDocument;
 }
 
+// What starts at the current character of raw content (TEXTAREA, SCRIPT).
+enum class RawPiece { End, LineEnd, Tag, Reference, Text };
+
+// A line end is taken; a "<" (and with references an "&") is left to the caller; else a run of text of at most
+// RawRunSize characters up to the next of them goes into token.
+RawPiece ReadRawPiece(THtmlLexer& lx, TokenObj& token, bool references)
+{
+    token.Reset();
+    auto stops = [references](char ch) {
+        return ch == LineEnd || ch == EofChar || ch == '<' || (references && ch == '&');
+    };
+    const char c = lx.CurrentChar;
+    if (c == EofChar)
+        return RawPiece::End;
+    if (c == LineEnd) {
+        lx.NextChar();
+        return RawPiece::LineEnd;
+    }
+    if (c == '<')
+        return RawPiece::Tag;
+    if (references && c == '&')
+        return RawPiece::Reference;
+    while (token.Count < RawRunSize && !stops(lx.CurrentChar)) {
+        token.Append(lx.CurrentChar, lx.CharIndex);
+        lx.NextChar();
+    }
+    return RawPiece::Text;
+}
+
 bool IsScriptTagChar(char c)
 {
     return c == '/' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -378,17 +407,14 @@ THtmlSymbol THtmlParser::TextAreaTag(TokenObj& token)
 
 THtmlSymbol THtmlParser::TextAreaNextToken(TokenObj& token)
 {
-    token.Reset();
-    const char c = Lexer.CurrentChar;
-    if (c == EofChar)
+    switch (ReadRawPiece(Lexer, token, true)) {
+    case RawPiece::End:
         return EofSy;
-    if (c == LineEnd) {
-        Lexer.NextChar();
+    case RawPiece::LineEnd:
         return EolSy;
-    }
-    if (c == '<')
+    case RawPiece::Tag:
         return TextAreaTag(token);
-    if (c == '&') {
+    case RawPiece::Reference:
         // A character reference in the top level's code page; a kept blank is an ordinary blank in a control.
         Lexer.NextToken();
         token.AppendToken(*Lexer.Token);
@@ -396,13 +422,8 @@ THtmlSymbol THtmlParser::TextAreaNextToken(TokenObj& token)
             if (token.Chars[static_cast<size_t>(i)] == '\x05')
                 token.ReplaceAt(i + 1, Blank);
         return TextSy;
-    }
-    while (token.Count < RawRunSize) {
-        const char ch = Lexer.CurrentChar;
-        if (ch == LineEnd || ch == EofChar || ch == '&' || ch == '<')
-            break;
-        token.Append(ch, Lexer.CharIndex);
-        Lexer.NextChar();
+    case RawPiece::Text:
+        break;
     }
     return TextSy;
 }
@@ -489,22 +510,16 @@ THtmlSymbol THtmlParser::ScriptTag(TokenObj& token)
 
 THtmlSymbol THtmlParser::ScriptNextToken(TokenObj& token)
 {
-    token.Reset();
-    const char c = Lexer.CurrentChar;
-    if (c == EofChar)
+    switch (ReadRawPiece(Lexer, token, false)) {
+    case RawPiece::End:
         return EofSy;
-    if (c == LineEnd) {
-        Lexer.NextChar();
+    case RawPiece::LineEnd:
         return EolSy;
-    }
-    if (c == '<')
+    case RawPiece::Tag:
         return ScriptTag(token);
-    while (token.Count < RawRunSize) {
-        const char ch = Lexer.CurrentChar;
-        if (ch == LineEnd || ch == EofChar || ch == '<')
-            break;
-        token.Append(ch, Lexer.CharIndex);
-        Lexer.NextChar();
+    case RawPiece::Reference:
+    case RawPiece::Text:
+        break;
     }
     return TextSy;
 }

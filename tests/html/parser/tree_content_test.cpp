@@ -5,6 +5,7 @@
 #include "html/parser/doc_dump.h"
 #include "html/parser/tree_builder.h"
 #include "html/support/map_item.h"
+#include "dump_cases.h"
 #include "parsed_sections.h"
 
 #include <gtest/gtest.h>
@@ -16,32 +17,12 @@
 namespace html {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-struct DumpCase
-{
-    const char* Html;
-    Lines Expected; // below the body block, without its indent
-};
-
-Lines BodyContent(std::string_view html)
-{
-    Lines lines = ParseAndDump(html);
-    Lines content;
-    for (size_t i = 1; i < lines.size(); ++i)
-        content.push_back(lines[i].rfind("  ", 0) == 0 ? lines[i].substr(2) : lines[i]);
-    return content;
-}
-
-void ExpectDumps(const std::vector<DumpCase>& cases)
-{
-    for (const DumpCase& c : cases)
-        EXPECT_EQ(BodyContent(c.Html), c.Expected) << c.Html;
-}
+using testing::BodyContent;
+using testing::Lines;
 
 TEST(TreeTables, DocumentDumpsOfRowsCellsAndCaptions)
 {
-    ExpectDumps({
+    testing::ExpectBodyDumps({
         // A cell without TR opens a row of its own; TH text is centred, TD text left unless ALIGN says otherwise.
         {"<table><td>a<tr><th>b<td align=right>c</table>",
          {"table", "  row", "    cell valign=2", "      text \"a\"", "  row", "    cell valign=2",
@@ -126,7 +107,7 @@ TEST(TreeTables, NowrapStopsBreakingOnlyWithoutAPixelWidth)
 
 TEST(TreePre, DocumentDumpsOfPreformattedText)
 {
-    ExpectDumps({
+    testing::ExpectBodyDumps({
         // Every line is a section; a BR at a line's end gives one break; blanks and case stay as written.
         {"<pre>a  Bc<br>\nd<br>e\n\nf</pre>x",
          {"block pre.", "  pre \"a  Bc\"", "  pre \"d\"", "  pre \"e\"", "  pre \"\"", "  pre \"f\"", "text \"x\""}},

@@ -2,6 +2,7 @@
 #include "html/doc/font_runs.h"
 #include "html/parser/doc_dump.h"
 #include "html/parser/tree_builder.h"
+#include "dump_cases.h"
 #include "parsed_sections.h"
 
 #include <gtest/gtest.h>
@@ -12,26 +13,12 @@
 namespace html {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-struct DumpCase
-{
-    const char* Html;
-    Lines Expected; // below the body block, without its indent
-};
-
-Lines BodyContent(const char* html)
-{
-    Lines lines = ParseAndDump(html);
-    Lines content;
-    for (size_t i = 1; i < lines.size(); ++i)
-        content.push_back(lines[i].rfind("  ", 0) == 0 ? lines[i].substr(2) : lines[i]);
-    return content;
-}
+using testing::BodyContent;
+using testing::Lines;
 
 TEST(TreeInline, DocumentDumpsOfInlineElements)
 {
-    const std::vector<DumpCase> cases = {
+    testing::ExpectBodyDumps({
         {"<b>x</b>y", {"text \"xy\" fonts=0,1"}},
         {"a<br>b", {"text \"a\\x08\"", "text \"b\""}},
         {"a<br clear=left>b", {"text \"a\"", "text \"b\" clear=1"}},
@@ -49,22 +36,31 @@ TEST(TreeInline, DocumentDumpsOfInlineElements)
         {"<a href=\"1.htm\">x<a href=\"2.htm\">y</a>z", {"text \"xyz\" fonts=0,1,2 link@0=1.htm link@1=2.htm"}},
         {"<a name=\"#Top\">x</a>", {"text \"x\" fonts=0,1 anchor", "name TOP"}},
         {"<a name=empty></a>", {"text \"\" anchor", "name EMPTY"}},
-    };
-    for (const DumpCase& c : cases)
-        EXPECT_EQ(BodyContent(c.Html), c.Expected) << c.Html;
+    });
 }
 
-// The font of the character at pos in the first text section that holds ch.
-const TMyFont& FontOf(const TSectionList& document, char ch)
+struct RunFont
 {
-    for (TSection* section : testing::TextSections(document)) {
+    int Size = 0;
+    std::string Name;
+    TColor Color = 0;
+};
+
+// The font of the first ch in the text sections of html.
+RunFont FontOf(std::string_view html, char ch)
+{
+    THtmlParser parser;
+    auto document = ParseDocument(parser, html);
+    for (TSection* section : testing::TextSections(*document)) {
         const size_t pos = section->Text.find(ch);
         if (pos == std::string::npos)
             continue;
         int32_t overhang = 0;
-        return *section->Fonts->FontAt(static_cast<int32_t>(pos), overhang);
+        const TMyFont& font = *section->Fonts->FontAt(static_cast<int32_t>(pos), overhang);
+        return {font.Size(), font.Name(), font.Color() & 0xFFFFFF};
     }
-    throw std::runtime_error("no such character");
+    ADD_FAILURE() << "no " << ch << " in " << html;
+    return {};
 }
 
 TEST(TreeInline, FontSizesCountFromTheBaseFontAndStayWithinOneToSeven)
@@ -80,11 +76,8 @@ TEST(TreeInline, FontSizesCountFromTheBaseFontAndStayWithinOneToSeven)
         {"<basefont size=5>a", 18},     {"<pre><font size=1>a</font></pre>", 7},
         {"<font size=7>b</font>a", 12},
     };
-    for (const Case& c : cases) {
-        THtmlParser parser;
-        auto document = ParseDocument(parser, c.Html);
-        EXPECT_EQ(FontOf(*document, 'a').Size(), c.Points) << c.Html;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(FontOf(c.Html, 'a').Size, c.Points) << c.Html;
 }
 
 TEST(TreeInline, FontFaceTakesTheFirstInstalledFaceAndNoneWhenNoneIs)
@@ -99,19 +92,14 @@ TEST(TreeInline, FontFaceTakesTheFirstInstalledFaceAndNoneWhenNoneIs)
         {"<font face=\"No Such Face\">a", "Times New Roman"},
         {"<font face=Arial><font face=\"No Such Face\">a", "Arial"},
     };
-    for (const Case& c : cases) {
-        THtmlParser parser;
-        auto document = ParseDocument(parser, c.Html);
-        EXPECT_EQ(FontOf(*document, 'a').Name(), c.Face) << c.Html;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(FontOf(c.Html, 'a').Name, c.Face) << c.Html;
 }
 
 TEST(TreeInline, FontColorIsSetFromTheAttribute)
 {
-    THtmlParser parser;
-    auto document = ParseDocument(parser, "<font color=#ff0000>a</font>b");
-    EXPECT_EQ(FontOf(*document, 'a').Color() & 0xFFFFFF, 0x0000FFu);
-    EXPECT_EQ(FontOf(*document, 'b').Color() & 0xFFFFFF, 0u);
+    EXPECT_EQ(FontOf("<font color=#ff0000>a</font>b", 'a').Color, 0x0000FFu);
+    EXPECT_EQ(FontOf("<font color=#ff0000>a</font>b", 'b').Color, 0u);
 }
 
 TEST(TreeInline, SubAndSupShiftTheirRunsAndNestedTagsKeepTheShift)
