@@ -3,6 +3,7 @@
 #include "html/doc/font_runs.h"
 #include "html/doc/section_list.h"
 #include "html/layout/block.h"
+#include "html/layout/block_kinds.h"
 #include "html/layout/small_sections.h"
 #include "html/layout/table.h"
 #include "html/layout/text_section.h"
@@ -40,15 +41,20 @@ void DumpText(std::string& line, const TSection& section)
 
 void DumpCell(std::vector<std::string>& out, const TCellBasic& cell, int depth);
 
-// table, then its caption (when it holds anything) and its rows, each cell with its vertical alignment:
-//   table
+// A table's block and the table as one line (with the block's placement), then the table's caption (when it holds
+// anything) and its rows, each cell with its vertical alignment:
+//   table justify=2
 //     caption bottom
 //     row
 //       cell valign=2
-void DumpTable(std::vector<std::string>& out, const TDocTable& table, std::string line, int depth)
+void DumpTable(std::vector<std::string>& out, const TTableBlock& block, std::string line, int depth)
 {
+    const TDocTable& table = *block.Table;
     const std::string indent(static_cast<size_t>(depth + 1) * 2, ' ');
-    out.push_back(std::move(line) + "table");
+    line += "table";
+    if (block.Justify != TTableBlock::JustifyNone)
+        line += " justify=" + std::to_string(block.Justify);
+    out.push_back(std::move(line));
     if (table.Caption->Cell->Count() > 0) {
         out.push_back(indent + (table.CaptionOnTop ? "caption" : "caption bottom"));
         DumpCell(out, *table.Caption->Cell, depth + 2);
@@ -71,6 +77,8 @@ void DumpCell(std::vector<std::string>& out, const TCellBasic& cell, int depth)
         if (const auto* text = dynamic_cast<const TSection*>(section)) {
             DumpText(line, *text);
             out.push_back(std::move(line));
+        } else if (const auto* tableBlock = dynamic_cast<const TTableBlock*>(section)) {
+            DumpTable(out, *tableBlock, std::move(line), depth);
         } else if (const auto* block = dynamic_cast<const TBlock*>(section)) {
             line += "block " + block->TagClass;
             if (block->NeedsMarkerRoom)
@@ -81,12 +89,11 @@ void DumpCell(std::vector<std::string>& out, const TCellBasic& cell, int depth)
                 line += " mb=" + std::to_string(bottom) + (block->BottomMarginDefaulted ? "*" : "");
             out.push_back(std::move(line));
             DumpCell(out, *block->ContentCell, depth + 1);
-        } else if (const auto* table = dynamic_cast<const TDocTable*>(section)) {
-            DumpTable(out, *table, std::move(line), depth);
         } else {
             line += dynamic_cast<const THorzLine*>(section) ? "rule"
                     : dynamic_cast<const TPage*>(section)   ? "page"
-                                                            : "section";
+                    : dynamic_cast<const TDocTable*>(section) ? "table"
+                                                              : "section";
             out.push_back(std::move(line));
         }
     }

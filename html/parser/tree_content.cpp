@@ -6,6 +6,7 @@
 #include "html/forms/list_controls.h"
 #include "html/forms/text_area_control.h"
 #include "html/layout/block.h"
+#include "html/layout/block_kinds.h"
 #include "html/layout/small_sections.h"
 #include "html/layout/table.h"
 #include "html/layout/text_section.h"
@@ -773,30 +774,41 @@ void THtmlParser::ParseTable()
     const int32_t savedListLevel = ListLevel;
     CurrentCell = nullptr;
 
-    PushForTag(TableSy);
-    auto table = std::make_unique<TDocTable>(ParsedDocument, enclosing, &PropStack.TopLevel(), Lexer.Attributes.get());
-    TDocTable& built = *table;
+    // The enclosing level's alignment, before the table's own level exists, places a table that does not say.
+    const StyleValue& enclosingAlign = PropStack.TopLevel().Values[piTextAlign];
+    const uint8_t justify = enclosingAlign.Is("center")  ? TTableBlock::JustifyCenter
+                            : enclosingAlign.Is("right") ? TTableBlock::JustifyRight
+                                                         : TTableBlock::JustifyNone;
 
-    // The table joins the enclosing cell and the state is restored whether its content parses or fails.
+    PushForTag(TableSy);
+    TAttributeList* attributes = Lexer.Attributes.get();
+    auto table = std::make_unique<TDocTable>(ParsedDocument, enclosing, &PropStack.TopLevel(), attributes);
+    TDocTable& built = *table;
+    auto block = std::make_unique<TTableBlock>(ParsedDocument, PropStack.TopLevel(), enclosing, std::move(table),
+                                               attributes, TableDepth);
+    if (block->Justify != TTableBlock::JustifyCenter && !block->IsFloating())
+        block->Justify = justify;
+
+    // The table's block joins the enclosing cell and the state is restored whether the content parses or fails.
     struct Restore
     {
         THtmlParser& P;
         TCellBasic* Enclosing;
-        std::unique_ptr<TDocTable>& Table;
+        std::unique_ptr<TTableBlock>& Block;
         bool NoBreak;
         int32_t ListLevel;
         ~Restore()
         {
             P.PopPropertiesForTag("table");
             P.CurrentCell = Enclosing;
-            Enclosing->AddSection(std::move(Table));
+            Enclosing->AddSection(std::move(Block));
             P.Build.NoBreak = NoBreak;
             P.ListLevel = ListLevel;
             --P.TableDepth;
         }
     };
     {
-        Restore restore{*this, enclosing, table, savedNoBreak, savedListLevel};
+        Restore restore{*this, enclosing, block, savedNoBreak, savedListLevel};
         TableReader(*this, built, enclosing).Run();
     }
     // Past /TABLE; a /CAPTION outside a caption ends the table too.

@@ -5,6 +5,7 @@
 #include "html/forms/list_controls.h"
 #include "html/forms/text_area_control.h"
 #include "html/layout/block.h"
+#include "html/layout/block_kinds.h"
 #include "html/layout/image_obj.h"
 #include "html/layout/small_sections.h"
 #include "html/layout/text_section.h"
@@ -332,8 +333,10 @@ void THtmlParser::ParseHorzLine()
     PushForTag(HRSy);
     TDocState& doc = DocOf(*this);
     auto rule = std::make_unique<THorzLine>(&doc, PropStack.TopLevel(), Lexer.Attributes.get());
-    // The rule stands in a block of its own, which gives it its margins.
-    auto block = std::make_unique<TBlock>(&doc, PropStack.TopLevel(), CurrentCell, Lexer.Attributes.get());
+    // The rule stands in a block of its own, which gives it its margins and places it by its alignment.
+    auto block = std::make_unique<THRBlock>(&doc, PropStack.TopLevel(), CurrentCell, Lexer.Attributes.get());
+    block->Line = rule.get();
+    block->Align = rule->RuleAlign;
     block->ContentCell->AddSection(std::move(rule));
     CurrentCell->AddSection(std::move(block));
     PopPropertiesForTag("hr");

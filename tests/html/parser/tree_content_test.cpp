@@ -44,6 +44,12 @@ TEST(TreeTables, DocumentDumpsOfRowsCellsAndCaptions)
         // A /CAPTION outside a caption ends the table and is taken with it.
         {"<table><td>a</caption>b", {"table", "  row", "    cell valign=2", "      text \"a\"", "text \"b\""}},
         {"<table><td>a", {"table", "  row", "    cell valign=2", "      text \"a\""}},
+        // A table takes the alignment of the text around it unless it has its own or floats.
+        {"<center><table><td>a</table></center>", {"table justify=2", "  row", "    cell valign=2", "      text \"a\""}},
+        {"<div align=right><table><td>a</table></div>",
+         {"block div.", "  table justify=3", "    row", "      cell valign=2", "        text \"a\""}},
+        {"<center><table align=left><td>a</table></center>",
+         {"table", "  row", "    cell valign=2", "      text \"a\""}},
     });
 }
 
