@@ -4,6 +4,8 @@
 #include "html/parser/doc_dump.h"
 #include "html/parser/tree_builder.h"
 
+#include "dump_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,19 +15,7 @@ using namespace html;
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-struct DumpCase
-{
-    std::string html;
-    Lines want;
-};
-
-void ExpectDumps(const std::vector<DumpCase>& cases)
-{
-    for (const DumpCase& c : cases)
-        EXPECT_EQ(ParseAndDump(c.html), c.want) << c.html;
-}
+using namespace html::testing;
 
 TEST(TreeBlocks, ParagraphsTakeTheLastOfARunOfPTags)
 {

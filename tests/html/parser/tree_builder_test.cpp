@@ -7,6 +7,8 @@
 #include "html/style/style_list.h"
 #include "platform/core/streams.h"
 
+#include "dump_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,19 +19,7 @@ using namespace html;
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-struct DumpCase
-{
-    std::string html;
-    Lines want;
-};
-
-void ExpectDumps(const std::vector<DumpCase>& cases)
-{
-    for (const DumpCase& c : cases)
-        EXPECT_EQ(ParseAndDump(c.html), c.want) << c.html;
-}
+using namespace html::testing;
 
 // A document with the viewer's defaults, for tests that look at more than the dump.
 struct Document
