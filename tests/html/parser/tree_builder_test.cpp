@@ -8,6 +8,7 @@
 #include "platform/core/streams.h"
 
 #include "dump_cases.h"
+#include "support/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,40 @@ TEST(TreeBuilder, StyleElementsAndLinkedSheetsStyleThePage)
         EXPECT_EQ(DumpDocument(d.Doc), c.want) << c.html;
     }
     EXPECT_EQ(owner.Requests, (Lines{"site.css", "missing.css"}));
+}
+
+// Without a stream request a linked sheet is read as a file, named by the viewer.
+class FileOwner : public TDocumentOwner
+{
+public:
+    explicit FileOwner(std::string folder) : folder_(std::move(folder)) {}
+    std::string LinkToFileName(const std::string& url) override { return folder_ + "/" + url; }
+
+private:
+    std::string folder_;
+};
+
+TEST(TreeBuilder, LinkedSheetsWithoutAStreamRequestAreReadAsFiles)
+{
+    const std::filesystem::path dir = testing_support::FreshTempDir();
+    testing_support::WriteFile(dir / "site.css", "p {\n  text-align: right\n}\n");
+    FileOwner owner(dir.string());
+    const std::vector<DumpCase> cases = {
+        {"<link rel=stylesheet href=site.css><p>x",
+         {"block default. mb=5", "  block p. mb=14*", "    text \"x\" align=right"}},
+        {"<link rel=stylesheet href=absent.css><p>x", {"block default. mb=5", "  block p. mb=14*", "    text \"x\""}},
+    };
+    for (const DumpCase& c : cases) {
+        Document d(&owner);
+        THtmlParser parser;
+        std::string linked;
+        parser.ParseHtmlDocument(
+            c.Html, d.Doc, nullptr, nullptr, nullptr,
+            [&](TSender, const std::string&, const std::string&, const std::string& href) { linked = href; });
+        EXPECT_EQ(DumpDocument(d.Doc), c.Expected) << c.Html;
+        // The handler hears the name of the file that was read.
+        EXPECT_EQ(linked.rfind(dir.string(), 0), 0u) << linked;
+    }
 }
 
 TEST(TreeBuilder, AParseStartedDuringAParseFailsAndTheFirstCompletes)
