@@ -128,6 +128,10 @@ TEST(TreePre, DocumentDumpsOfPreformattedText)
         {"<pre>x<a href=\"l.htm\">y</a>z</pre>", {"block pre.", "  pre \"xyz\" fonts=0,1,2 link@1=l.htm"}},
         {"<pre>a</td>b", {"block pre.", "  pre \"a\"", "text \"b\""}},
         {"<pre>a<img src=i.gif>b</pre>", {"block pre.", "  pre \"a\\x04b\""}},
+        // Controls take their content and the line goes on after them.
+        {"<pre>a<select><option>x</select>b<textarea>t\nu</textarea>c</pre>",
+         {"block pre.", "  pre \"a\\x02b\\x02c\""}},
+        {"<pre>a<map name=m></map>b<script>s</script>c</pre>", {"block pre.", "  pre \"abc\""}},
     });
 }
 
