@@ -76,18 +76,18 @@ void THtmlParser::ParseParagraph(const SymbolSet& terminators)
 
 void THtmlParser::ParseDivisionBlock(THtmlSymbol sy, const SymbolSet& terminators)
 {
+    if (sy == AddressSy || sy == BlockQuoteSy) {
+        // A list without markers; the end tag is consumed here, even when a terminator ended the content.
+        CloseSection();
+        if (ParseList(sy, terminators))
+            Lexer.NextToken();
+        return;
+    }
     if (!EnterNesting()) {
         Lexer.NextToken();
         return;
     }
     switch (sy) {
-    case AddressSy:
-    case BlockQuoteSy:
-        // A list without markers; the end tag is consumed here, even when a terminator ended the content.
-        CloseSection();
-        ParseList(sy, terminators);
-        Lexer.NextToken();
-        break;
 
     case CenterSy:
         // No block: the center rule of the default sheet centres the text of a level of its own.
@@ -150,11 +150,11 @@ void THtmlParser::ParseDivisionBlock(THtmlSymbol sy, const SymbolSet& terminator
 
 // ---- Lists
 
-void THtmlParser::ParseList(THtmlSymbol sy, const SymbolSet& terminators)
+bool THtmlParser::ParseList(THtmlSymbol sy, const SymbolSet& terminators)
 {
     if (!EnterNesting()) {
         Lexer.NextToken();
-        return;
+        return false;
     }
 
     // Numbering and markers from the tag.
@@ -186,7 +186,7 @@ void THtmlParser::ParseList(THtmlSymbol sy, const SymbolSet& terminators)
         PopPropertiesForTag(TagNameOfSymbol(sy));
         CloseBlock(block);
         LeaveNesting();
-        return;
+        return true;
     }
 
     const bool counts = sy != DLSy && sy != AddressSy && sy != BlockQuoteSy;
@@ -208,8 +208,8 @@ void THtmlParser::ParseList(THtmlSymbol sy, const SymbolSet& terminators)
         case DirSy:
         case MenuSy:
         case DLSy:
-            ParseList(current, terminators);
-            Lexer.NextToken();
+            if (ParseList(current, terminators))
+                Lexer.NextToken();
             break;
         case PSy:
             ParseParagraph(terminators);
@@ -238,6 +238,7 @@ void THtmlParser::ParseList(THtmlSymbol sy, const SymbolSet& terminators)
     PopPropertiesForTag(TagNameOfSymbol(sy));
     CloseBlock(block);
     LeaveNesting();
+    return true;
 }
 
 void THtmlParser::ParseListItem(THtmlSymbol listSy, THtmlSymbol itemSy, int32_t number, char typeChar, bool noBullets,
@@ -275,9 +276,10 @@ void THtmlParser::ParseListItem(THtmlSymbol listSy, THtmlSymbol itemSy, int32_t 
         case DirSy:
         case MenuSy:
         case DLSy:
-            ParseList(sy, terminators);
-            SettleBottomMargin(block);
-            Lexer.NextToken();
+            if (ParseList(sy, terminators)) {
+                SettleBottomMargin(block);
+                Lexer.NextToken();
+            }
             break;
         case AddressSy:
         case BlockQuoteSy:

@@ -377,8 +377,7 @@ void THtmlParser::ParseBlockContent(const SymbolSet& terminators)
         case DirSy:
         case MenuSy:
         case DLSy:
-            ParseList(sy, terminators);
-            if (!terminators.Contains(Lexer.CurrentSymbol))
+            if (ParseList(sy, terminators) && !terminators.Contains(Lexer.CurrentSymbol))
                 Lexer.NextToken();
             break;
         case LISy:

@@ -163,7 +163,9 @@ public:
     // ---- Paragraphs, divisions and lists (tree_blocks.cpp) ----
     void ParseParagraph(const SymbolSet& terminators);
     void ParseDivisionBlock(THtmlSymbol sy, const SymbolSet& terminators);
-    void ParseList(THtmlSymbol sy, const SymbolSet& terminators);
+    // False when the nesting limit skipped the start tag: the token after it is current and is not to be
+    // consumed as the list's end.
+    bool ParseList(THtmlSymbol sy, const SymbolSet& terminators);
     void ParseListItem(THtmlSymbol listSy, THtmlSymbol itemSy, int32_t number, char typeChar, bool noBullets,
                        const SymbolSet& terminators);
 

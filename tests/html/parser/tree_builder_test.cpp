@@ -347,16 +347,19 @@ TEST(TreeBuilder, PoppingNeverRemovesTheRootLevel)
 
 TEST(TreeBuilder, DeepNestingStopsAtTheLimit)
 {
-    std::string html;
-    for (int i = 0; i < 300; ++i)
-        html += "<div>";
-    html += "deep";
-    const Lines dump = ParseAndDump(html);
-    int blocks = 0;
-    for (const std::string& line : dump)
-        blocks += line.find("block div.") != std::string::npos;
-    EXPECT_EQ(blocks, MaxBlockNesting);
-    EXPECT_EQ(dump.back(), std::string(2 * (MaxBlockNesting + 1), ' ') + "text \"deep\"");
+    // Start tags past the limit are skipped, and nothing after them is lost.
+    for (const std::string tag : {"div", "ul", "blockquote"}) {
+        std::string html;
+        for (int i = 0; i < 301; ++i)
+            html += "<" + tag + ">";
+        html += "deep";
+        const Lines dump = ParseAndDump(html);
+        int blocks = 0;
+        for (const std::string& line : dump)
+            blocks += line.find("block " + tag + ".") != std::string::npos;
+        EXPECT_EQ(blocks, MaxBlockNesting) << tag;
+        EXPECT_EQ(dump.back(), std::string(2 * (MaxBlockNesting + 1), ' ') + "text \"deep\"") << tag;
+    }
 }
 
 } // namespace
