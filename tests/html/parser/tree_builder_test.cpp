@@ -213,6 +213,9 @@ TEST(TreeBuilder, StyleElementsAndLinkedSheetsStyleThePage)
     const std::vector<Case> cases = {
         {"<style>p {text-align: center}</style><p>x",
          {"block default. mb=5", "  block p. mb=14*", "    text \"x\" align=center"}},
+        // A sheet hidden in a comment, and the page reading on right after the end tag.
+        {"<style>\r\n<!--\r\np {text-align: center}\r\n-->\r\n</STYLE>y<p>x",
+         {"block default. mb=5", "  text \"y\"", "  block p. mb=14*", "    text \"x\" align=center"}},
         {"<link rel=StyleSheet href=site.css><p>x<p class=c>y",
          {"block default. mb=5", "  block p. mb=0*", "    text \"x\" align=right", "  block p.c mb=14*",
           "    text \"y\" align=center"}},
