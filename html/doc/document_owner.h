@@ -4,7 +4,12 @@
 #include "html/doc/doc_events.h"
 #include "platform/gui/keys.h"
 
+#include <cstdint>
 #include <string>
+
+namespace plat {
+class TStream;
+}
 
 namespace html {
 
@@ -18,6 +23,18 @@ public:
 
     // A link as written turned into the name of a file, relative links against the shown document's folder.
     virtual std::string LinkToFileName(const std::string& url) { return url; }
+
+    // The page margins a BODY starts from, in pixels.
+    virtual int32_t MarginWidth() const { return 10; }
+    virtual int32_t MarginHeight() const { return 5; }
+    // A resource that the document links to (a style sheet), asked of the viewer's stream request. False when
+    // the viewer has no stream request: the link is then read as a file. The stream, when one is given, stays the
+    // viewer's; nullptr means there is nothing to read.
+    virtual bool RequestStream(const std::string& /*src*/, plat::TStream*& stream)
+    {
+        stream = nullptr;
+        return false;
+    }
 
     // How far the parse or the layout of the document has come, in percent.
     virtual void ReportViewerProgress(int /*percent*/) {}

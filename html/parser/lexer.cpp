@@ -154,25 +154,52 @@ char THtmlLexer::PeekChar()
 
 // ---- Normalising
 
-void THtmlLexer::ReadChar()
+// One character as reading delivers it: a CR LF or LF CR pair is one CR, a lone LF a CR, a tab a blank. lineEnd
+// remembers which line end came last.
+namespace {
+template <class Raw> char FoldedChar(Raw&& raw, std::uint8_t& lineEnd)
 {
-    char c = ReadRawChar();
-    if ((c == '\n' && lineEnd_ == 1) || (c == '\r' && lineEnd_ == 2))
-        c = ReadRawChar();
+    char c = raw();
+    if ((c == '\n' && lineEnd == 1) || (c == '\r' && lineEnd == 2))
+        c = raw();
     if (c == '\n') {
         c = LineEnd;
-        lineEnd_ = 2;
+        lineEnd = 2;
     } else if (c == '\r') {
-        lineEnd_ = 1;
+        lineEnd = 1;
     } else {
-        lineEnd_ = 0;
+        lineEnd = 0;
         if (c == '\t')
             c = Blank;
     }
+    return c;
+}
+} // namespace
+
+void THtmlLexer::ReadChar()
+{
+    const char c = FoldedChar([this] { return ReadRawChar(); }, lineEnd_);
     CurrentChar = c;
     UpperChar = Upper(c);
     if (c == EofChar && InComment)
         throw EParseError("Open Comment at End of HTML File");
+}
+
+char THtmlLexer::PeekChar(int ahead)
+{
+    // A copy of the reading position; the include buffer first when one is being read.
+    size_t inc = SourceKind == skInclude ? includePos_ : include_.size();
+    size_t pos = pos_;
+    std::uint8_t lineEnd = lineEnd_;
+    auto raw = [&]() -> char {
+        if (inc < include_.size())
+            return include_[inc++];
+        return pos < end_ ? text_[pos++] : EofChar;
+    };
+    char c = EofChar;
+    for (int i = 0; i < ahead; ++i)
+        c = FoldedChar(raw, lineEnd);
+    return c;
 }
 
 // ---- Comments, declarations, includes

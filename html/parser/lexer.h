@@ -53,6 +53,8 @@ public:
     // Byte level.
     char ReadRawChar();
     char PeekChar();
+    // The character that the ahead-th ReadChar from here would give (1 is the next), without reading it.
+    char PeekChar(int ahead);
     // Line ends folded into one CR, tabs into blanks; sets CurrentChar and UpperChar.
     void ReadChar();
     // ReadChar that also swallows comments, declarations and include directives.

@@ -4,8 +4,6 @@
 
 namespace html {
 
-namespace {
-
 void AppendEscaped(std::string& out, std::string_view bytes)
 {
     for (char c : bytes) {
@@ -21,6 +19,8 @@ void AppendEscaped(std::string& out, std::string_view bytes)
         }
     }
 }
+
+namespace {
 
 void AppendIndices(std::string& out, const TokenObj& token)
 {

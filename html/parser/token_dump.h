@@ -12,6 +12,9 @@
 
 namespace html {
 
+// Appends bytes as the dumps write them: a line end \r, a backslash and bytes outside printable ASCII \xNN.
+void AppendEscaped(std::string& out, std::string_view bytes);
+
 // The token the lexer holds now.
 std::string DumpToken(THtmlLexer& lexer);
 // Tokens from the lexer's current position up to the end of the document (not listed); at most maxTokens.

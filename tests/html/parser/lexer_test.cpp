@@ -70,6 +70,25 @@ TEST(HtmlLexer, LineEndsFoldIntoOneCarriageReturn)
         true);
 }
 
+TEST(HtmlLexer, PeekingAheadSeesWhatReadingWillGive)
+{
+    // Each text is peeked 1 to 6 places ahead from before its first character, then read with ReadChar: both
+    // must give the same characters, line ends and tabs folded alike.
+    for (const std::string text : {"ab", "a\r\nb\tc", "a\n\rb", "\n\nx", "\r\r\n"}) {
+        THtmlLexer lexer;
+        lexer.Start(text);
+        std::string peeked, read;
+        for (int ahead = 1; ahead <= 6; ++ahead)
+            peeked += lexer.PeekChar(ahead);
+        for (int i = 0; i < 6; ++i) {
+            lexer.ReadChar();
+            read += lexer.CurrentChar;
+        }
+        EXPECT_EQ(peeked, read) << text;
+        EXPECT_EQ(read.back(), EofChar) << text;
+    }
+}
+
 TEST(HtmlLexer, TextRunsCollapseBlanksOutsidePre)
 {
     ExpectDumps({
