@@ -106,9 +106,9 @@ public:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease: {
-            const int vk = VirtualKeyOfButton(static_cast<QMouseEvent*>(event)->button());
+            const int vk = VirtualKeyOfButton(static_cast<const QMouseEvent&>(event).button());
             if (vk)
-                down_[static_cast<size_t>(vk)] = event->type() != QEvent::MouseButtonRelease;
+                down_[static_cast<size_t>(vk)] = event.type() != QEvent::MouseButtonRelease;
             break;
         }
         case QEvent::ApplicationDeactivate:

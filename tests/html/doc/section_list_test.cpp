@@ -524,7 +524,7 @@ TEST(DocumentRoot, FormDataIsSavedAndRestoredFormByForm)
     f.Hidden("id", "7");
     f.OpenForm();
     TEditFormControlObj& second = f.Edit("q", "");
-    second.Edit->SetText("zip archives");
+    second.Edit()->SetText("zip archives");
 
     const std::unique_ptr<TFormData> saved = f.doc->SaveFormData();
     ASSERT_NE(saved, nullptr);
@@ -533,11 +533,11 @@ TEST(DocumentRoot, FormDataIsSavedAndRestoredFormByForm)
     EXPECT_EQ(Lines(*(*saved)[1]), (std::vector<std::string>{"q=zip archives"}));
 
     // The values come back into the forms of the same page, loaded again.
-    first.Edit->SetText("Bert");
-    second.Edit->SetText("");
+    first.Edit()->SetText("Bert");
+    second.Edit()->SetText("");
     f.doc->RestoreFormData(*saved);
-    EXPECT_EQ(first.Edit->Text(), "Anna");
-    EXPECT_EQ(second.Edit->Text(), "zip archives");
+    EXPECT_EQ(first.Edit()->Text(), "Anna");
+    EXPECT_EQ(second.Edit()->Text(), "zip archives");
 
     // More saved lists than forms: the forms there are take theirs.
     TFormData more;
@@ -547,7 +547,7 @@ TEST(DocumentRoot, FormDataIsSavedAndRestoredFormByForm)
     more.Add(std::make_unique<plat::TStringList>());
     more.Add(std::make_unique<plat::TStringList>());
     f.doc->RestoreFormData(more);
-    EXPECT_EQ(first.Edit->Text(), "Cora");
+    EXPECT_EQ(first.Edit()->Text(), "Cora");
 }
 
 TEST(DocumentRoot, LayoutSizesTheControlsForItsCanvas)
