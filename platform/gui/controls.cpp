@@ -147,6 +147,8 @@ Step ControlAccess::Before(TWinControl& c, QWidget& w, QEvent* e)
             return Step::Pass;
         // Everything is drawn into the control's picture first (the canvas draws on images), then shown at once.
         const QRect clip = static_cast<QPaintEvent*>(e)->rect();
+        // What Qt paints now is no longer waiting for Update.
+        d.dirty -= static_cast<QPaintEvent*>(e)->region();
         if (d.surface.size() != w.size())
             d.surface = QImage(w.size(), QImage::Format_RGB32);
         {
