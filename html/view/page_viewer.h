@@ -15,6 +15,8 @@ class TCanvas;
 class TPanel;
 class TScrollBar;
 class T32ScrollBar;
+class TStream;
+class TStrings;
 } // namespace plat
 
 namespace html {
@@ -42,6 +44,27 @@ using TMetaType = std::function<void(plat::TComponent* Sender, const std::string
                                      const std::string& Content)>;
 using TMetaRefreshType = std::function<void(plat::TComponent* Sender, int Delay, const std::string& URL)>;
 
+using TParseEvent = std::function<void(plat::TComponent* Sender, std::string& Source)>;
+using TSoundRequestEvent =
+    std::function<void(plat::TComponent* Sender, const std::string& SRC, int Loop, bool Terminate)>;
+
+class TPageViewer;
+
+// What a parse found besides the sections: the TITLE, the BASE and the BASE TARGET.
+struct TParsedHead
+{
+    std::string Title, Base, BaseTarget;
+};
+
+// Html reports includes, sounds, META elements and links to the viewer's handlers (MetaCallback for META);
+// Picture is the one-image page, parsed as HTML without handlers.
+enum class TParseKind { Html, PlainText, Picture };
+
+// The tree builder, seen from the viewer: fills viewer's document from text. Installed by the tree builder's
+// unit; without one the document stays empty.
+using TDocumentParser = std::function<TParsedHead(TPageViewer& viewer, const std::string& text, TParseKind kind)>;
+TDocumentParser SetDocumentParser(TDocumentParser parser);
+
 class TPageViewer : public plat::TWinControl, public TDocumentOwner
 {
 public:
@@ -54,6 +77,18 @@ public:
     plat::T32ScrollBar& VScrollBar() { return *vScrollBar_; }
     plat::TScrollBar& HScrollBar() { return *hScrollBar_; }
     plat::TPanel& BorderPanel() { return *borderPanel_; }
+
+    // Loading. Each does nothing while Busy; a file loader also nothing for an empty name. A file name may be
+    // followed by "#" and a destination.
+    void LoadHtmlFile(const std::string& name);
+    void LoadPlainTextFile(const std::string& name);
+    void LoadPictureFile(const std::string& name);
+    void LoadStringList(const plat::TStrings& strings);
+    void LoadCharBuffer(const char* buffer, int length);
+    // The whole stream from position 0, wherever it stands; its position is not restored.
+    void LoadSourceStream(plat::TStream& stream);
+    // Lays out what the last parse built and takes over its title and bases.
+    void AdoptParsedDocument();
 
     // Layout.
     void LayoutDocument();
@@ -120,6 +155,9 @@ public:
     int32_t MarginHeight = 5, MarginWidth = 10;
     bool OwnsImageCache = false;
 
+    TParseEvent OnParseBegin;
+    plat::TNotifyEvent OnParseEnd;
+    TSoundRequestEvent OnSoundRequest;
     TMetaType OnMeta;
     TMetaRefreshType OnMetaRefresh;
     TProgressEvent OnProgress;
@@ -135,6 +173,14 @@ protected:
 
 private:
     void ApplyDefaults();
+    void LoadDiskDocument(const std::string& name, uint8_t kind);
+    void LoadFile(const std::string& name, uint8_t kind);
+    // Memory loads: fill gets the text; soundFirst tells whether the sound stop comes before it.
+    void LoadFromMemory(const std::function<void()>& fill, bool soundFirst);
+    void Parse(TParseKind kind);
+    void StopSound();
+
+    TParsedHead parsed_;
     int HorzMaxPos() const;
 
     plat::TPanel* borderPanel_ = nullptr;
