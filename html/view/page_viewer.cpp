@@ -12,19 +12,6 @@
 
 namespace html {
 
-namespace {
-
-
-// Clears a flag at the end of a block, also when the block fails.
-struct FlagScope
-{
-    bool& flag;
-    explicit FlagScope(bool& f) : flag(f) { flag = true; }
-    ~FlagScope() { flag = false; }
-};
-
-} // namespace
-
 TPageViewer::TPageViewer(plat::TComponent* owner) : plat::TWinControl(owner)
 {
     SetTabStop(true);
@@ -124,7 +111,7 @@ void TPageViewer::PrepareNewDocument()
 void TPageViewer::LayoutDocument()
 {
     DocWidth = 0;
-    FlagScope inLayout(InLayout);
+    TFlagScope inLayout(InLayout);
 
     // The frame takes one pixel on each side, and one more is kept free.
     const int frame = borderStyle_ == pbNone ? 1 : 3;
@@ -141,17 +128,7 @@ void TPageViewer::LayoutKeepingPosition()
 {
     if (Busy)
         return;
-    struct End
-    {
-        TPageViewer& v;
-        ~End()
-        {
-            v.ProgressFinished();
-            v.SetBusy(false);
-        }
-    };
-    SetBusy(true);
-    End end{*this};
+    TBusyScope busy(*this);
     const int64_t position = ReadingPos();
     sectionList_->ProgressBase = 0;
     ProgressStarted();

@@ -180,6 +180,26 @@ private:
     void Parse(TParseKind kind);
     void StopSound();
 
+    // Busy for a load or relayout; at its end, also on failure, progress ends and Busy is cleared.
+    struct TBusyScope
+    {
+        TPageViewer& v;
+        explicit TBusyScope(TPageViewer& viewer) : v(viewer) { v.SetBusy(true); }
+        ~TBusyScope()
+        {
+            v.ProgressFinished();
+            v.SetBusy(false);
+        }
+    };
+
+    // Sets a flag for a block and clears it at the end, also on failure.
+    struct TFlagScope
+    {
+        bool& flag;
+        explicit TFlagScope(bool& f) : flag(f) { flag = true; }
+        ~TFlagScope() { flag = false; }
+    };
+
     TParsedHead parsed_;
     int HorzMaxPos() const;
 

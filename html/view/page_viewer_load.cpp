@@ -70,12 +70,7 @@ void TPageViewer::AdoptParsedDocument()
     TitleText = parsed_.Title;
     BasePath = parsed_.Base.empty() ? OuterBase : parsed_.Base;
     DefaultTarget = parsed_.BaseTarget;
-    struct LayoutEnd
-    {
-        bool& flag;
-        ~LayoutEnd() { flag = false; }
-    } end{InLayout};
-    InLayout = true;
+    TFlagScope inLayout(InLayout);
     sectionList_->LoadPageBackground();
     LayoutDocument();
 }
@@ -91,18 +86,8 @@ void TPageViewer::LoadDiskDocument(const std::string& name, uint8_t kind)
     RefreshDelay = 0;
 
     plat::TWinControl::THold hold(*this);
-    struct End
     {
-        TPageViewer& v;
-        ~End()
-        {
-            v.ProgressFinished();
-            v.SetBusy(false);
-        }
-    };
-    {
-        SetBusy(true);
-        End end{*this};
+        TBusyScope busy(*this);
         if (!plat::FileExists(fileName))
             throw plat::EInOutError("Can't locate file: " + fileName, 2);
         sectionList_->ProgressBase = 75;
@@ -180,19 +165,9 @@ void TPageViewer::LoadFromMemory(const std::function<void()>& fill, bool soundFi
         return;
     RefreshDelay = 0;
     plat::TWinControl::THold hold(*this);
-    struct End
     {
-        TPageViewer& v;
-        ~End()
-        {
-            v.ProgressFinished();
-            v.SetBusy(false);
-        }
-    };
-    {
-        SetBusy(true);
+        TBusyScope busy(*this);
         sectionList_->ProgressBase = 75;
-        End end{*this};
         ProgressStarted();
         PrepareNewDocument();
         CaretIndex = 0;

@@ -263,8 +263,8 @@ void TPageViewer::SetScrollBars(TScrollStyle value)
         TPageViewer& v;
         ~NotBusy() { v.SetBusy(false); }
     };
-    SetBusy(true);
     {
+        SetBusy(true);
         NotBusy end{*this};
         LayoutDocument();
     }
