@@ -303,3 +303,33 @@ TEST(PageViewer, ZeroSizedBackgroundIsNotTiledButFilled)
     v.Document().BackgroundBitmap = nullptr;
     EXPECT_EQ(picture.pixelColor(3, 3), QColor(0, 255, 0));
 }
+
+TEST(PageViewer, FocusFrameFollowsTheBorderStyleAndTheFocus)
+{
+    struct Case
+    {
+        TPageBorderStyle style;
+        bool focused;
+        plat::TBorderStyle frame;
+    };
+    const std::vector<Case> cases = {
+        {pbFocused, false, plat::bsNone}, {pbFocused, true, plat::bsSingle}, {pbSingle, false, plat::bsSingle},
+        {pbSingle, true, plat::bsSingle}, {pbNone, true, plat::bsNone},
+    };
+    for (const Case& k : cases) {
+        ShownViewer s;
+        s.host.control.Widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s.host.control.Widget()));
+        s.viewer.SetBorderStyle(k.style);
+        if (k.focused) {
+            s.viewer.SetFocus();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(s.viewer.Focused());
+        }
+        EXPECT_EQ(s.viewer.BorderPanel().BorderStyle(), k.frame) << k.style << k.focused;
+        // Repaint takes the frame away; the next paint of the panel puts it back.
+        s.viewer.Repaint();
+        s.viewer.PaintPanel().Repaint();
+        EXPECT_EQ(s.viewer.BorderPanel().BorderStyle(), k.frame) << k.style << k.focused << " after repaint";
+    }
+}
