@@ -1,13 +1,33 @@
 #pragma once
-// The window that a viewer paints its document on and that holds the document's form controls and panels.
-#include "platform/gui/controls.h"
+// The window that a viewer paints its document on and that holds the document's form controls and panels. Each
+// paint draws into the control's off-screen picture of the clip: first the backdrop (the panel's colour or the
+// page's tiled background image), then whatever the paint callback draws on top.
+#include "platform/gui/panels.h"
+
+#include <functional>
 
 namespace html {
 
-class TPaintPanel : public plat::TWinControl
+class TPageViewer;
+
+class TPaintPanel : public plat::TPanel
 {
 public:
-    explicit TPaintPanel(plat::TComponent* owner = nullptr) : plat::TWinControl(owner) {}
+    // viewer: the viewer that made the panel; nullptr for a panel that only holds controls (tests).
+    explicit TPaintPanel(plat::TComponent* owner = nullptr, TPageViewer* viewer = nullptr);
+
+    // Called after the backdrop is drawn; the viewer paints its document here.
+    plat::TNotifyEvent PaintCallback;
+    TPageViewer* Viewer = nullptr;
+    // The canvas on the off-screen picture; set only while a paint runs.
+    plat::TCanvas* OffscreenCanvas = nullptr;
+
+    // Fills the clip rectangle of canvas with the panel's colour, or tiles the document's background image over
+    // it from the view's scroll position.
+    void FillBackdrop(plat::TCanvas& canvas);
+
+protected:
+    void Paint(plat::TCanvas& canvas) override;
 };
 
 } // namespace html

@@ -2,8 +2,11 @@
 
 #include "platform/core/hooks.h"
 #include "platform/gui/ansi_text.h"
+#include "platform/gui/control_widget.h"
 #include "platform/gui/key_state.h"
 #include "platform/gui/message_pump.h"
+#include "platform/gui/qt_canvas.h"
+#include "platform/gui/screen_metrics.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -75,6 +78,13 @@ void InstallQtHooks()
     h.messageBox = QtMessageBox;
     h.errorBox = [](const std::string& message) { QtMessageBox(message, "Fehler", MsgKind::Error, mbOK); };
     InstallKeyStateTracker();
+    // Controls paint on their own picture with a canvas that measures as the screen does, so that what is painted
+    // lands where layout and hit tests measured it.
+    SetCanvasBridge([](QImage& surface, const TRect& clip, const std::function<void(TCanvas&)>& paint) {
+        auto canvas = CreateImageCanvas(surface, ScreenAdvanceProvider());
+        IntersectClipRect(*canvas, clip.Left, clip.Top, clip.Right, clip.Bottom);
+        paint(*canvas);
+    });
     h.setClipboardUnicode = [](const std::u32string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdU32String(text));
     };

@@ -44,6 +44,8 @@ struct ControlAccess
     static Step Before(TWinControl& control, QWidget& widget, QEvent* event);
     static void After(TWinControl& control, QWidget& widget, QEvent* event);
     static void WidgetGone(TWinControl& control);
+    // The outermost event of the control's window has ended.
+    static void EventsDone(TWinControl& control);
 };
 
 } // namespace detail
@@ -70,9 +72,13 @@ protected:
         ++depth;
         struct Leave
         {
-            int& d;
-            ~Leave() { --d; }
-        } leave{depth};
+            WidgetLink& link;
+            ~Leave()
+            {
+                if (--link.depth == 0 && link.control)
+                    detail::ControlAccess::EventsDone(*link.control);
+            }
+        } leave{*this};
         if (detail::ControlAccess::Before(*control, *this, e) == detail::Step::Consumed)
             return true;
         const bool result = Base::event(e);
@@ -105,6 +111,9 @@ struct TWinControl::Impl
     int frame = 0;                           // bevels inside the client area, kept free of client-aligned children
     std::function<void(QPainter&)> decorate; // frames of panels, painted after the background
     QImage surface;                          // the picture painting draws on before it is shown
+    int holds = 0;                           // work of the control's own under way (THold)
+    bool releasePending = false;             // Release was asked; freed from the message loop
+    bool releasePosted = false;              // the message that frees it is on its way
 };
 
 } // namespace plat

@@ -39,6 +39,27 @@ public:
     TMessage message;
 };
 
+// Frees a released control from the message loop.
+class ReleaseEvent : public QEvent
+{
+public:
+    static QEvent::Type Kind()
+    {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    ReleaseEvent() : QEvent(Kind()) {}
+};
+
+// Posts the freeing message once nothing of the control's own is under way.
+void PostReleaseWhenIdle(TWinControl::Impl& d)
+{
+    if (d.releasePending && !d.releasePosted && d.holds == 0 && d.link->depth == 0) {
+        d.releasePosted = true;
+        QCoreApplication::postEvent(d.widget, new ReleaseEvent);
+    }
+}
+
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
     TShiftState s = 0;
@@ -126,6 +147,8 @@ Step ControlAccess::Before(TWinControl& c, QWidget& w, QEvent* e)
             return Step::Pass;
         // Everything is drawn into the control's picture first (the canvas draws on images), then shown at once.
         const QRect clip = static_cast<QPaintEvent*>(e)->rect();
+        // What Qt paints now is no longer waiting for Update.
+        d.dirty -= static_cast<QPaintEvent*>(e)->region();
         if (d.surface.size() != w.size())
             d.surface = QImage(w.size(), QImage::Format_RGB32);
         {
@@ -227,6 +250,13 @@ Step ControlAccess::Before(TWinControl& c, QWidget& w, QEvent* e)
         return Step::Pass;
     }
     default:
+        if (e->type() == ReleaseEvent::Kind()) {
+            d.releasePosted = false;
+            // A handler that pumps may deliver it; the end of that handler or hold posts it again.
+            if (d.holds == 0 && d.link->depth == 1)
+                delete &c;
+            return Step::Consumed;
+        }
         if (e->type() == MessageEvent::Kind()) {
             TMessage m = static_cast<MessageEvent*>(e)->message;
             Guard([&] { c.HandleMessage(m); });
@@ -265,6 +295,11 @@ void ControlAccess::After(TWinControl& c, QWidget& w, QEvent* e)
     }
 }
 
+void ControlAccess::EventsDone(TWinControl& c)
+{
+    PostReleaseWhenIdle(*c.impl_);
+}
+
 void ControlAccess::WidgetGone(TWinControl& c)
 {
     // Qt freed the window with a parent of its own (the application's); the control goes on with a stand-in.
@@ -273,6 +308,9 @@ void ControlAccess::WidgetGone(TWinControl& c)
     standIn->hide();
     d.widget = standIn;
     d.link = standIn;
+    // A freeing message on its way went with the old window.
+    d.releasePosted = false;
+    PostReleaseWhenIdle(d);
 }
 
 } // namespace detail
@@ -597,6 +635,28 @@ void TWinControl::ScrollBy(int dx, int dy)
 void TWinControl::PostMessage(int msg, intptr_t wParam, intptr_t lParam)
 {
     QCoreApplication::postEvent(impl_->widget, new MessageEvent(TMessage{msg, wParam, lParam}));
+}
+
+void TWinControl::Release()
+{
+    impl_->releasePending = true;
+    PostReleaseWhenIdle(*impl_);
+}
+
+bool TWinControl::ReleasePending() const
+{
+    return impl_->releasePending;
+}
+
+TWinControl::THold::THold(TWinControl& control) : control_(control)
+{
+    ++control_.impl_->holds;
+}
+
+TWinControl::THold::~THold()
+{
+    --control_.impl_->holds;
+    PostReleaseWhenIdle(*control_.impl_);
 }
 
 QWidget* TWinControl::Widget() const

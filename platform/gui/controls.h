@@ -121,6 +121,24 @@ public:
     // Posts a message that HandleMessage receives once the current handler has returned.
     void PostMessage(int msg, intptr_t wParam = 0, intptr_t lParam = 0);
 
+    // Frees the control once none of its own handlers and no hold (a load, a print) is under way any more: from
+    // the message loop, never from inside the work that asked for it. For controls that nothing else frees (made
+    // with new, owned by no unique_ptr).
+    void Release();
+    bool ReleasePending() const;
+    // Keeps a released control alive for a piece of work of its own that may pump messages.
+    class THold
+    {
+    public:
+        explicit THold(TWinControl& control);
+        ~THold();
+        THold(const THold&) = delete;
+        THold& operator=(const THold&) = delete;
+
+    private:
+        TWinControl& control_;
+    };
+
     // The Qt widget, for the application to embed the control in its own windows.
     QWidget* Widget() const;
 

@@ -3,7 +3,9 @@
 #include "platform/gui/control_widget.h"
 #include "platform/gui/guard.h"
 
+#include <QApplication>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <limits>
@@ -78,6 +80,11 @@ void TScrollBar::Connect()
         if (alive && impl_->link->control == this)
             Sync();
     });
+}
+
+int TScrollBar::SystemThickness()
+{
+    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 void TScrollBar::SetKind(TScrollBarKind kind)

@@ -44,6 +44,10 @@ public:
     int PageSize() const { return page_; }
     void SetPageSize(int page);
 
+    // The style's thickness of a bar: the width of a vertical one, the height of a horizontal one. A new bar is
+    // 0 x 0 until placed, so this is what a control that shows bars measures with.
+    static int SystemThickness();
+
     TScrollEvent OnScroll;
     TNotifyEvent OnChange;
 

@@ -3,6 +3,8 @@
 
 #include "platform/gui/control_widget.h"
 #include "platform/gui/cursors_qt.h"
+#include "platform/gui/canvas.h"
+#include "platform/gui/scrollbars.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTimer>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,4 +152,45 @@ TEST(CanvasBridge, PaintGetsTheClipOfEachPaintAfterTheBackground)
     EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::red)) << "what the bridge drew is shown";
     EXPECT_EQ(picture.pixelColor(19, 14), QColor(0, 255, 0));
     EXPECT_EQ(picture.pixelColor(20, 15), QColor(Qt::black)) << "nothing outside the clip";
+}
+
+TEST(CanvasSeam, QtHooksLetControlsPaintThroughTheScreenCanvasInsideTheClip)
+{
+    QtHooks hooks;
+    // Fills its whole area in the colour given (none: leaves its picture as it is).
+    struct FillingControl : plat::TWinControl
+    {
+        FillingControl() { SetEraseBackground(false); }
+        std::optional<plat::TColor> fill;
+        void Paint(plat::TCanvas& canvas) override
+        {
+            if (!fill)
+                return;
+            canvas.Brush().SetColor(*fill);
+            canvas.FillRect({0, 0, Width(), Height()});
+        }
+    };
+    testing_support::ShownHost host;
+    FillingControl c;
+    c.SetParent(&host.control);
+    c.SetBounds(0, 0, 80, 60);
+    QImage picture(80, 60, QImage::Format_RGB32);
+    c.fill = 0x00FF00;
+    QCoreApplication::processEvents(); // the first paint on the screen, with the whole picture
+    c.fill = 0x0000FF; // red in $00BBGGRR
+    c.InvalidateRect({10, 5, 30, 20});
+    c.Update();
+    c.fill.reset();
+    c.Widget()->render(&picture);
+    plat::SetCanvasBridge(nullptr);
+    EXPECT_EQ(picture.pixelColor(10, 5), QColor(255, 0, 0));
+    EXPECT_EQ(picture.pixelColor(29, 19), QColor(255, 0, 0));
+    EXPECT_EQ(picture.pixelColor(30, 19), QColor(0, 255, 0)) << "outside the clip nothing is drawn";
+    EXPECT_EQ(picture.pixelColor(9, 5), QColor(0, 255, 0));
+    EXPECT_EQ(picture.pixelColor(10, 20), QColor(0, 255, 0));
+}
+
+TEST(ScrollBarThickness, IsTheStylesExtent)
+{
+    EXPECT_EQ(plat::TScrollBar::SystemThickness(), 16);
 }

@@ -12,6 +12,8 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
     setenv("FONTCONFIG_FILE", ZEL_SOURCE_DIR "/tests/fonts/fonts.conf", 0);
+    // The classic style: scroll bars 16 pixels thick, as on the system the engine's measures come from.
+    setenv("QT_STYLE_OVERRIDE", "Windows", 0);
     ::testing::InitGoogleTest(&argc, argv);
     plat::PrepareApplication();
     QApplication application(argc, argv);
