@@ -118,9 +118,11 @@ TEST(TablePng, PostAndThreadTablesLookAsTheForumWrote)
 {
     TablePage page;
     // The post page's table: the table colour between the cells, a title bar, an info line, the text.
-    TDocTable& post = page.AddTable(
-        {{WidthSy, 100, "100%"}, {BorderSy, 0, "0"}, {CellSpacingSy, 1, "1"}, {CellPaddingSy, 3, "3"},
-         {BgColorSy, 0, "#6F8FB0"}});
+    TDocTable& post = page.AddTable({{WidthSy, 100, "100%"},
+                                     {BorderSy, 0, "0"},
+                                     {CellSpacingSy, 1, "1"},
+                                     {CellPaddingSy, 3, "3"},
+                                     {BgColorSy, 0, "#6F8FB0"}});
     page.AddCell(page.AddRow(post), {{BgColorSy, 0, "#6F8FB0"}}, "Frage: Gartenteich",
                  {{"color", "#FFFFFF"}, {"font-weight", "bold"}});
     page.AddCell(page.AddRow(post), {{BgColorSy, 0, "#F0F0F0"}},
@@ -132,8 +134,8 @@ TEST(TablePng, PostAndThreadTablesLookAsTheForumWrote)
                  {{"color", "#000000"}, {"font-weight", "normal"}});
 
     // A thread list: BORDER=1 with no spacing, a heading row and two threads.
-    TDocTable& thread = page.AddTable(
-        {{WidthSy, 100, "100%"}, {BorderSy, 1, "1"}, {CellSpacingSy, 0, "0"}, {CellPaddingSy, 2, "2"}});
+    TDocTable& thread =
+        page.AddTable({{WidthSy, 100, "100%"}, {BorderSy, 1, "1"}, {CellSpacingSy, 0, "0"}, {CellPaddingSy, 2, "2"}});
     const std::vector<std::vector<std::string>> threads = {
         {"Thema", "Autor", "Datum"},
         {"Hilfe! Kaminofen", "J\xfcrgen", "3. M\xe4rz 2004 um 09:12:40 Uhr"},
@@ -156,8 +158,7 @@ TEST(TablePng, PostAndThreadTablesLookAsTheForumWrote)
     const QRgb shadow = Rgb(plat::GetSysColor(plat::COLOR_BTNSHADOW)), silver = Rgb(plat::clSilver);
 
     // Cell backgrounds, and the table's colour in the one-pixel spacing around and between them.
-    const plat::TRect title = CellBox({&post, 0, 0}), infoBox = CellBox({&post, 1, 0}),
-                      body = CellBox({&post, 2, 0});
+    const plat::TRect title = CellBox({&post, 0, 0}), infoBox = CellBox({&post, 1, 0}), body = CellBox({&post, 2, 0});
     EXPECT_EQ(page.At(infoBox.Right - 2, infoBox.Top + 1), info);
     EXPECT_EQ(page.At(body.Right - 2, body.Bottom - 2), white);
     EXPECT_EQ(page.At(title.Right - 2, title.Top + 1), tableBlue);
