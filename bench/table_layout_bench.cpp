@@ -6,11 +6,10 @@
 #include "html/layout/table.h"
 #include "html/layout/text_section.h"
 #include "html/parser/lexer.h"
-#include "html/style/style_list.h"
-#include "html/style/style_props.h"
 #include "html/support/attributes.h"
 #include "html/support/token_obj.h"
 #include "html/support/url_target.h"
+#include "long_post.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/screen_metrics.h"
 
@@ -83,21 +82,15 @@ ThreadRow RowOf(int r)
 struct ThreadTable
 {
     html::TDocState doc;
-    html::TStyleList styles{&doc};
-    html::TPropStack stack;
+    long_post::DocumentStyles style{doc};
     html::TCell root{&doc};
     html::TDocTable* table = nullptr;
     int32_t source = 0;
 
     ThreadTable()
     {
-        doc.LinkFontList = std::make_unique<html::TPointerList<html::TFontObj>>();
-        styles.LoadDefaults("Times New Roman", "Courier New", 12, 0, 0xCC0000, 0x993366, 0x0000FF, true, 0, 8, 10);
-        auto base = std::make_unique<html::TProperties>();
-        base->InitFromDefault(*styles.DefaultRule);
-        stack.Add(std::move(base));
-        html::TProperties& td = Push("td", "");
-        html::TProperties& link = Push("a", "link");
+        html::TProperties& td = style.Push("td", "");
+        html::TProperties& link = style.Push("a", "link");
 
         html::TAttributeList attrs;
         attrs.Add(std::make_unique<html::TAttribute>(html::WidthSy, 100, "100%"));
@@ -112,8 +105,8 @@ struct ThreadTable
             const ThreadRow data = RowOf(r);
             auto row = std::make_unique<html::TCellList>(&none, nullptr);
             for (int column = 0; column < 3; ++column) {
-                html::TProperties style;
-                auto cell = std::make_unique<html::TCellObj>(&doc, &style, &none, html::AlignKind{0});
+                html::TProperties cellStyle;
+                auto cell = std::make_unique<html::TCellObj>(&doc, &cellStyle, &none, html::AlignKind{0});
                 auto paragraph = std::make_unique<html::TSection>(&doc, nullptr, td, nullptr, cell->Cell.get(), false);
                 if (column == 0) {
                     html::TUrlTarget target;
@@ -148,17 +141,6 @@ private:
         for (char c : text)
             token.Append(c, source++);
         section.PutToken(token);
-    }
-    // Each element a child of the cell's level.
-    html::TProperties& Push(const char* tag, const char* pseudo)
-    {
-        auto level = std::make_unique<html::TProperties>();
-        html::TProperties& l = *level;
-        stack.Add(std::move(level));
-        const int top = stack.PropStackTop();
-        l.InheritFrom(stack.LevelAt(top > 1 ? 1 : 0));
-        l.Cascade(styles, stack, top, tag, "", "", pseudo, "", nullptr);
-        return l;
     }
 };
 
