@@ -109,16 +109,31 @@ std::vector<Paragraph> LongPost(size_t bytes, std::string& html)
     return post;
 }
 
-PostDocument::PostDocument(const std::vector<Paragraph>& post)
+DocumentStyles::DocumentStyles(html::TDocState& doc) : styles(&doc)
 {
     doc.LinkFontList = std::make_unique<html::TPointerList<html::TFontObj>>();
     styles.LoadDefaults("Times New Roman", "Courier New", 12, 0, 0xCC0000, 0x993366, 0x0000FF, true, 0, 8, 10);
     auto root = std::make_unique<html::TProperties>();
     root->InitFromDefault(*styles.DefaultRule);
     stack.Add(std::move(root));
-    html::TProperties& paragraph = Push("p", "");
-    html::TProperties& bold = Push("b", "");
-    html::TProperties& link = Push("a", "link");
+}
+
+html::TProperties& DocumentStyles::Push(const char* tag, const char* pseudo)
+{
+    auto level = std::make_unique<html::TProperties>();
+    html::TProperties& l = *level;
+    stack.Add(std::move(level));
+    const int top = stack.PropStackTop();
+    l.InheritFrom(stack.LevelAt(top > 1 ? 1 : 0));
+    l.Cascade(styles, stack, top, tag, "", "", pseudo, "", nullptr);
+    return l;
+}
+
+PostDocument::PostDocument(const std::vector<Paragraph>& post)
+{
+    html::TProperties& paragraph = style.Push("p", "");
+    html::TProperties& bold = style.Push("b", "");
+    html::TProperties& link = style.Push("a", "link");
     int32_t source = 0;
     for (const Paragraph& p : post) {
         auto section = std::make_unique<html::TSection>(&doc, nullptr, paragraph, nullptr, &cell, false);
@@ -141,17 +156,6 @@ PostDocument::PostDocument(const std::vector<Paragraph>& post)
         }
         cell.AddSection(std::move(section));
     }
-}
-
-html::TProperties& PostDocument::Push(const char* tag, const char* pseudo)
-{
-    auto level = std::make_unique<html::TProperties>();
-    html::TProperties& l = *level;
-    stack.Add(std::move(level));
-    const int top = stack.PropStackTop();
-    l.InheritFrom(stack.LevelAt(top > 1 ? 1 : 0));
-    l.Cascade(styles, stack, top, tag, "", "", pseudo, "", nullptr);
-    return l;
 }
 
 } // namespace long_post

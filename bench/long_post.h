@@ -25,19 +25,25 @@ using Paragraph = std::vector<Piece>;
 // which html receives.
 std::vector<Paragraph> LongPost(size_t bytes, std::string& html);
 
+// The default style sheet of a document and its stack of style levels, the root level on it.
+struct DocumentStyles
+{
+    html::TStyleList styles;
+    html::TPropStack stack;
+
+    explicit DocumentStyles(html::TDocState& doc);
+    // The first level pushed is the block's; each later one a child of it, as inline elements inside a P are.
+    html::TProperties& Push(const char* tag, const char* pseudo);
+};
+
 // A document holding the post as one cell of paragraphs.
 struct PostDocument
 {
     html::TDocState doc;
-    html::TStyleList styles{&doc};
-    html::TPropStack stack;
+    DocumentStyles style{doc};
     html::TCell cell{&doc};
 
     explicit PostDocument(const std::vector<Paragraph>& post);
-
-private:
-    // Each element a child of the paragraph level, as inline elements inside a P are.
-    html::TProperties& Push(const char* tag, const char* pseudo);
 };
 
 } // namespace long_post

@@ -1,8 +1,10 @@
 #include "html/layout/background_tile.h"
 
+#include "html/images/image_drawing.h"
 #include "html/images/shared_graphics.h"
 #include "platform/core/strings.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/canvas.h"
 
 #include <algorithm>
 #include <vector>
@@ -49,6 +51,15 @@ std::vector<int> Starts(const BackgroundPosRec& axis, int size, int imageSize)
     return starts;
 }
 
+// The image through its mask onto what dest already holds: where the mask is white the tile is black and dest
+// stays, elsewhere the tile's pixels replace it.
+void CombineThroughMask(plat::TCanvas& dest, int w, int h, plat::TBitmap& tile, plat::TBitmap& mask, int tileRow)
+{
+    plat::BitBlt(dest, 0, 0, w, h, tile.Canvas(), 0, tileRow, plat::SRCINVERT);
+    plat::BitBlt(dest, 0, 0, w, h, mask.Canvas(), 0, tileRow, plat::SRCAND);
+    plat::BitBlt(dest, 0, 0, w, h, tile.Canvas(), 0, tileRow, plat::SRCPAINT);
+}
+
 } // namespace
 
 void TileBackgroundImage(plat::TBitmap& image, plat::TBitmap* imageMask, const BackgroundPosRec (&placement)[2], int w,
@@ -89,6 +100,54 @@ void TileBackgroundImage(plat::TBitmap& image, plat::TBitmap* imageMask, const B
                 mask->Canvas().FillRect({x, y, x + iw, y + ih});
             }
         }
+}
+
+plat::TBitmap& ScratchBitmapOf(std::unique_ptr<plat::TBitmap>& bitmap, int w, int h)
+{
+    if (!bitmap) {
+        bitmap = std::make_unique<plat::TBitmap>();
+        if (ScreenDepth <= 8 && SharedPalette)
+            bitmap->SetPalette(SharedPalette->Entries);
+    }
+    w = std::max(w, 2);
+    h = std::max(h, 2);
+    if (bitmap->Width() < w || bitmap->Height() < h)
+        bitmap->SetSize(std::max(w, bitmap->Width()), std::max(h, bitmap->Height()));
+    return *bitmap;
+}
+
+void DrawBackgroundTile(plat::TCanvas& canvas, const plat::TRect& band, int tileRow, bool withColor, bool printCopy,
+                        plat::TBitmap& tile, plat::TBitmap* tileMask, bool solidTile,
+                        std::unique_ptr<plat::TBitmap>& scratch)
+{
+    const int w = band.Width(), h = band.Height();
+    if (w <= 0 || h <= 0 || (!solidTile && !tileMask))
+        return;
+    if (!printCopy) {
+        if (solidTile) {
+            plat::BitBlt(canvas, band.Left, band.Top, w, h, tile.Canvas(), 0, tileRow, plat::SRCCOPY);
+            return;
+        }
+        plat::TBitmap& under = ScratchBitmapOf(scratch, w, h);
+        plat::BitBlt(under.Canvas(), 0, 0, w, h, canvas, band.Left, band.Top, plat::SRCCOPY);
+        CombineThroughMask(under.Canvas(), w, h, tile, *tileMask, tileRow);
+        plat::BitBlt(canvas, band.Left, band.Top, w, h, under.Canvas(), 0, 0, plat::SRCCOPY);
+        return;
+    }
+    // The printer takes device-independent bitmaps of exactly the band.
+    if (solidTile || withColor) {
+        auto bandBitmap = std::make_unique<plat::TBitmap>(w, h);
+        if (withColor && scratch)
+            plat::BitBlt(bandBitmap->Canvas(), 0, 0, w, h, scratch->Canvas(), 0, 0, plat::SRCCOPY);
+        if (solidTile)
+            plat::BitBlt(bandBitmap->Canvas(), 0, 0, w, h, tile.Canvas(), 0, tileRow, plat::SRCCOPY);
+        else
+            CombineThroughMask(bandBitmap->Canvas(), w, h, tile, *tileMask, tileRow);
+        bandBitmap->SetPixelFormat(plat::pf24bit);
+        StretchDibDraw(canvas, band.Left, band.Top, w, h, bandBitmap.get());
+        return;
+    }
+    StretchMaskedDraw(canvas, band.Left, band.Top, w, h, tile, *tileMask, tileRow, h);
 }
 
 } // namespace html

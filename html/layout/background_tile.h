@@ -7,7 +7,9 @@
 
 namespace plat {
 class TBitmap;
-}
+class TCanvas;
+struct TRect;
+} // namespace plat
 
 namespace html {
 
@@ -16,5 +18,14 @@ namespace html {
 void TileBackgroundImage(plat::TBitmap& image, plat::TBitmap* imageMask, const BackgroundPosRec (&placement)[2], int w,
                          int h, std::unique_ptr<plat::TBitmap>& tile, std::unique_ptr<plat::TBitmap>& mask,
                          bool& solidTile);
+
+// A bitmap of at least w x h (and 2 x 2), made on first need.
+plat::TBitmap& ScratchBitmapOf(std::unique_ptr<plat::TBitmap>& bitmap, int w, int h);
+
+// A box's built background tile, drawn from tileRow down over band. On screen the band already holds the colour;
+// on a print copy with withColor the colour waits in scratch, and the printer gets colour and image in one bitmap.
+void DrawBackgroundTile(plat::TCanvas& canvas, const plat::TRect& band, int tileRow, bool withColor, bool printCopy,
+                        plat::TBitmap& tile, plat::TBitmap* tileMask, bool solidTile,
+                        std::unique_ptr<plat::TBitmap>& scratch);
 
 } // namespace html

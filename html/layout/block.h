@@ -118,7 +118,6 @@ protected:
     int32_t BoxX(int32_t bx) const;
 
 private:
-    void DrawBackgroundImage(plat::TCanvas& canvas, const plat::TRect& band, int32_t tileRow, bool withColor);
     void SetVerticalMargin(int property, int32_t pixels);
 
     Kind kind_ = Kind::Plain;

@@ -1,7 +1,6 @@
 // Block painting: the page-break decisions of printing, the box (background colour, background image, border)
 // and the content in stacking order.
 #include "html/doc/document_state.h"
-#include "html/images/image_drawing.h"
 #include "html/images/shared_graphics.h"
 #include "html/layout/background_tile.h"
 #include "html/layout/block.h"
@@ -24,30 +23,6 @@ bool EndPageAt(TDocState& doc, int32_t pageTop, int32_t bottom)
         return false;
     doc.PageBottom = bottom;
     return true;
-}
-
-// A bitmap of at least w x h (and 2 x 2), made on first need.
-plat::TBitmap& Scratch(std::unique_ptr<plat::TBitmap>& bitmap, int w, int h)
-{
-    if (!bitmap) {
-        bitmap = std::make_unique<plat::TBitmap>();
-        if (ScreenDepth <= 8 && SharedPalette)
-            bitmap->SetPalette(SharedPalette->Entries);
-    }
-    w = std::max(w, 2);
-    h = std::max(h, 2);
-    if (bitmap->Width() < w || bitmap->Height() < h)
-        bitmap->SetSize(std::max(w, bitmap->Width()), std::max(h, bitmap->Height()));
-    return *bitmap;
-}
-
-// The image through its mask onto what dest already holds: where the mask is white the tile is black and dest
-// stays, elsewhere the tile's pixels replace it.
-void CombineThroughMask(plat::TCanvas& dest, int w, int h, plat::TBitmap& tile, plat::TBitmap& mask, int tileRow)
-{
-    plat::BitBlt(dest, 0, 0, w, h, tile.Canvas(), 0, tileRow, plat::SRCINVERT);
-    plat::BitBlt(dest, 0, 0, w, h, mask.Canvas(), 0, tileRow, plat::SRCAND);
-    plat::BitBlt(dest, 0, 0, w, h, tile.Canvas(), 0, tileRow, plat::SRCPAINT);
 }
 
 } // namespace
@@ -161,7 +136,7 @@ void TBlock::PaintBox(plat::TCanvas& canvas, const plat::TRect& aRect, int32_t b
     if (fillColor) {
         if (doc.IsPrintCopy && drawImage) {
             // The printer gets colour and image in one bitmap.
-            plat::TBitmap& scratch = Scratch(ScratchBitmap, band.Width(), band.Height());
+            plat::TBitmap& scratch = ScratchBitmapOf(ScratchBitmap, band.Width(), band.Height());
             scratch.Canvas().Brush().SetColor(background | 0x02000000);
             scratch.Canvas().Brush().SetStyle(plat::bsSolid);
             scratch.Canvas().FillRect({0, 0, band.Width(), band.Height()});
@@ -171,8 +146,9 @@ void TBlock::PaintBox(plat::TCanvas& canvas, const plat::TRect& aRect, int32_t b
             canvas.FillRect(band);
         }
     }
-    if (drawImage && band.Width() > 0 && band.Height() > 0)
-        DrawBackgroundImage(canvas, band, tileRow, fillColor);
+    if (drawImage)
+        DrawBackgroundTile(canvas, band, tileRow, fillColor, doc.IsPrintCopy, *TileBitmap, TileMask.get(), SolidTile,
+                           ScratchBitmap);
 
     if (HasBorder) {
         plat::TRegion ring;
@@ -181,38 +157,6 @@ void TBlock::PaintBox(plat::TCanvas& canvas, const plat::TRect& aRect, int32_t b
         const TColor borderColor = static_cast<TColor>(v[piBorderColor]);
         plat::FillRgn(canvas, ring, borderColor != plat::clNone ? borderColor : TextColor);
     }
-}
-
-void TBlock::DrawBackgroundImage(plat::TCanvas& canvas, const plat::TRect& band, int32_t tileRow, bool withColor)
-{
-    const int w = band.Width(), h = band.Height();
-    plat::TBitmap& tile = *TileBitmap;
-    if (!Document->IsPrintCopy) {
-        if (SolidTile) {
-            plat::BitBlt(canvas, band.Left, band.Top, w, h, tile.Canvas(), 0, tileRow, plat::SRCCOPY);
-            return;
-        }
-        // The canvas band already holds the colour; the image goes over it through the mask.
-        plat::TBitmap& scratch = Scratch(ScratchBitmap, w, h);
-        plat::BitBlt(scratch.Canvas(), 0, 0, w, h, canvas, band.Left, band.Top, plat::SRCCOPY);
-        CombineThroughMask(scratch.Canvas(), w, h, tile, *TileMask, tileRow);
-        plat::BitBlt(canvas, band.Left, band.Top, w, h, scratch.Canvas(), 0, 0, plat::SRCCOPY);
-        return;
-    }
-    // The printer takes device-independent bitmaps of exactly the band.
-    if (SolidTile || withColor) {
-        auto bandBitmap = std::make_unique<plat::TBitmap>(w, h);
-        if (withColor)
-            plat::BitBlt(bandBitmap->Canvas(), 0, 0, w, h, ScratchBitmap->Canvas(), 0, 0, plat::SRCCOPY);
-        if (SolidTile)
-            plat::BitBlt(bandBitmap->Canvas(), 0, 0, w, h, tile.Canvas(), 0, tileRow, plat::SRCCOPY);
-        else
-            CombineThroughMask(bandBitmap->Canvas(), w, h, tile, *TileMask, tileRow);
-        bandBitmap->SetPixelFormat(plat::pf24bit);
-        StretchDibDraw(canvas, band.Left, band.Top, w, h, bandBitmap.get());
-        return;
-    }
-    StretchMaskedDraw(canvas, band.Left, band.Top, w, h, tile, *TileMask, tileRow, h);
 }
 
 void TBlock::PaintChildren(plat::TCanvas* canvas, const plat::TRect& aRect, IndentManager& iMgr, int32_t bx, int32_t by,

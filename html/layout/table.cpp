@@ -4,6 +4,7 @@
 #include "html/images/shared_graphics.h"
 #include "html/layout/image_obj.h"
 #include "html/style/colors.h"
+#include "platform/gui/bitmap.h"
 #include "html/support/attributes.h"
 
 #include <algorithm>

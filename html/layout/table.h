@@ -12,8 +12,9 @@
 #include <vector>
 
 namespace plat {
+class TBitmap;
 class TRegion;
-}
+} // namespace plat
 
 namespace html {
 
@@ -58,6 +59,8 @@ public:
     std::unique_ptr<TCell> Cell; // its background colour is the cell's
     bool BackgroundPending = false;
     std::unique_ptr<TImageObj> BackgroundImage;
+    std::unique_ptr<plat::TBitmap> TileBitmap, TileMask, ScratchBitmap;
+    bool SolidTile = false;
     TBoxValues BoxValues{};
     TBoxVariants BoxVariants{};
     bool BreakBefore = false, BreakAfter = false, AvoidBreakInside = false;
@@ -71,7 +74,7 @@ public:
                TColor light, TColor dark, plat::TRegion* region);
 
 private:
-    void PaintBackground(plat::TCanvas& canvas, const plat::TRect& padBox, const plat::TRect& aRect, bool bordered);
+    void PaintBackground(plat::TCanvas& canvas, const plat::TRect& padBox, const plat::TRect& aRect, int32_t spacing);
     TDocState* document_;
 };
 

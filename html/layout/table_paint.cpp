@@ -1,8 +1,12 @@
 // Painting of tables, rows and cells (with the page-break decisions of printing), and the table's answers to the
 // hit tests and position queries, which it hands to its caption and cells.
 #include "html/doc/document_state.h"
+#include "html/images/shared_graphics.h"
+#include "html/layout/background_tile.h"
+#include "html/layout/image_obj.h"
 #include "html/layout/table.h"
 #include "html/support/drawing.h"
+#include "platform/gui/bitmap.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/region.h"
 
@@ -44,17 +48,47 @@ void BreakRowAt(TDocState& document, int32_t y)
 } // namespace
 
 void TCellObj::PaintBackground(plat::TCanvas& canvas, const plat::TRect& padBox, const plat::TRect& aRect,
-                               bool bordered)
+                               int32_t spacing)
 {
-    if (!Cell->HasBackground)
-        return;
-    // Only the band that the clip rectangle shows; a bordered cell's fill reaches under its border's first pixel.
+    // Only the band that the clip rectangle shows; the tile row matches its top.
     const int32_t top = std::max(padBox.Top, aRect.Top - 2);
     const int32_t height = std::min(padBox.Bottom - top, aRect.Bottom - top);
-    const int32_t grow = bordered ? 1 : 0;
-    canvas.Brush().SetColor(Cell->BackgroundColor);
-    canvas.Brush().SetStyle(plat::bsSolid);
-    canvas.FillRect({padBox.Left, top, padBox.Right + grow, top + height + grow});
+    const int32_t tileRow = std::max(0, aRect.Top - padBox.Top - 2);
+    const plat::TRect band{padBox.Left, top, padBox.Right, top + height};
+    const bool printCopy = document_ && document_->IsPrintCopy;
+
+    // The tile covers the cell less its spacing, anchored at the padding box.
+    if (BackgroundPending && BackgroundImage && BackgroundImage->Image != NoImageBitmap.get()) {
+        if (plat::TBitmap* picture = BackgroundImage->PaletteBitmap()) {
+            TileBackgroundImage(*picture, BackgroundImage->Mask, BackgroundPlacement, CellWidth - spacing,
+                                CellHeight - spacing, TileBitmap, TileMask, SolidTile);
+            if (printCopy)
+                TileBitmap->SetPixelFormat(plat::pf24bit);
+        }
+        BackgroundPending = false;
+    }
+    const bool drawImage = !BackgroundPending && BackgroundImage && TileBitmap &&
+                           BackgroundImage->Image != NoImageBitmap.get() && BackgroundImage->PaletteBitmap() &&
+                           document_ && document_->ShowImages;
+
+    if (Cell->HasBackground) {
+        if (printCopy && drawImage) {
+            // The printer gets colour and image in one bitmap.
+            plat::TBitmap& scratch = ScratchBitmapOf(ScratchBitmap, band.Width(), band.Height());
+            scratch.Canvas().Brush().SetColor(Cell->BackgroundColor);
+            scratch.Canvas().Brush().SetStyle(plat::bsSolid);
+            scratch.Canvas().FillRect({0, 0, band.Width(), band.Height()});
+        } else {
+            // A bordered cell's fill reaches under its border's first pixel.
+            const int32_t grow = HasBorder ? 1 : 0;
+            canvas.Brush().SetColor(Cell->BackgroundColor);
+            canvas.Brush().SetStyle(plat::bsSolid);
+            canvas.FillRect({band.Left, band.Top, band.Right + grow, band.Bottom + grow});
+        }
+    }
+    if (drawImage)
+        DrawBackgroundTile(canvas, band, tileRow, Cell->HasBackground, printCopy, *TileBitmap, TileMask.get(),
+                           SolidTile, ScratchBitmap);
 }
 
 void TCellObj::Paint(plat::TCanvas* canvas, const plat::TRect& aRect, int32_t x, int32_t y, int32_t spacing,
@@ -69,7 +103,7 @@ void TCellObj::Paint(plat::TCanvas* canvas, const plat::TRect& aRect, int32_t x,
 
     // A failure in the background or the content leaves the cell partly painted; the table goes on.
     try {
-        PaintBackground(*canvas, padBox, aRect, HasBorder);
+        PaintBackground(*canvas, padBox, aRect, spacing);
         Cell->Paint(canvas, aRect, CellWidth - HorzExtra - spacing, x + spacing + PaddingLeft + BorderLeft,
                     y + PaddingTop + BorderTop + VOffset, 1000, 1000);
         // Hit tests find the cell by its row's Y.

@@ -12,6 +12,7 @@
 #include "../support/attribute_lists.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,6 +118,13 @@ public:
     std::unique_ptr<html::TSection> Start(html::TDocState& document)
     {
         return std::make_unique<html::TSection>(&document, nullptr, style_.stack.LevelAt(0), nullptr, nullptr, true);
+    }
+    // A paragraph in a style of its own. Styles nest, so each one names every property it changes.
+    std::unique_ptr<html::TSection> Start(html::TDocState& document,
+                                          std::initializer_list<std::pair<const char*, const char*>> decls)
+    {
+        html::TProperties& level = style_.Push("span", {}, {}, {}, {}, style_test::StyleDoc::Inline(decls));
+        return std::make_unique<html::TSection>(&document, nullptr, level, nullptr, nullptr, true);
     }
     void Put(html::TSection& section, std::string_view text)
     {

@@ -1,4 +1,5 @@
 #include "block_builder.h"
+#include "picture_document.h"
 #include "html/images/shared_graphics.h"
 #include "html/layout/background_tile.h"
 #include "html/layout/block.h"
@@ -12,18 +13,12 @@
 using namespace html;
 using zel_test::AddBlock;
 using zel_test::AddProbe;
+using zel_test::Filled;
+using zel_test::PictureDocument;
 
 namespace {
 
 constexpr TColor Red = 0x0000FF, Green = 0x00FF00;
-
-std::unique_ptr<plat::TBitmap> Filled(int w, int h, TColor color)
-{
-    auto b = std::make_unique<plat::TBitmap>(w, h);
-    b->Canvas().Brush().SetColor(color);
-    b->Canvas().FillRect({0, 0, w, h});
-    return b;
-}
 
 BackgroundPosRec Axis(uint8_t kind, int32_t value = 0, bool tiled = false)
 {
@@ -98,23 +93,6 @@ TEST(BackgroundTile, AMaskedImageBringsItsMaskAndOnlyAnUnmaskedTiledImageIsSolid
     EXPECT_EQ(mask->Canvas().Pixel(2, 1), plat::clWhite);
     EXPECT_EQ(mask->Canvas().Pixel(5, 5), plat::clBlack) << "repeated with the image";
 }
-
-// A document that delivers one picture for "back.gif" and nothing else.
-struct PictureDocument : zel_test::TestDocument
-{
-    std::unique_ptr<plat::TBitmap> Picture = Filled(4, 4, Red);
-    int Requests = 0;
-
-    plat::TGraphic* ObtainImage(const std::string& name, uint8_t&, bool& delayed, bool& fromCache,
-                                plat::TBitmap*& mask) override
-    {
-        ++Requests;
-        delayed = false;
-        fromCache = true;
-        mask = nullptr;
-        return name == "back.gif" ? Picture.get() : nullptr;
-    }
-};
 
 struct BlockBackground : ::testing::Test
 {

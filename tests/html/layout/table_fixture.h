@@ -41,14 +41,15 @@ struct Content
     int32_t Min = 0, Max = 0, Height = 0, Positions = 0;
 };
 
-struct TableDoc
+// Doc: the document kind, a TestDocument or one that delivers pictures.
+template <class Doc = TestDocument> struct TableDocOf
 {
-    TestDocument doc;
+    Doc doc;
     html::TCell root{&doc};
     std::string log;
     html::TDocTable* table = nullptr;
 
-    explicit TableDoc(const std::vector<Attr>& attrs = {})
+    explicit TableDocOf(const std::vector<Attr>& attrs = {})
     {
         auto t = std::make_unique<html::TDocTable>(&doc, &root, nullptr, MakeAttributes(attrs).get());
         table = t.get();
@@ -86,11 +87,11 @@ struct TableDoc
         return added;
     }
 
-    // The document root laid out at width; its height.
-    int32_t LayOut(int32_t width)
+    // The document root laid out at width; its height. A canvas lets cells measure their background images.
+    int32_t LayOut(int32_t width, plat::TCanvas* canvas = nullptr)
     {
         int32_t maxWidth = 0, curs = 0;
-        return root.LayOut(nullptr, 0, width, 0, maxWidth, curs);
+        return root.LayOut(canvas, 0, width, 0, maxWidth, curs);
     }
 
     std::vector<int32_t> Columns() const
@@ -98,5 +99,7 @@ struct TableDoc
         return std::vector<int32_t>(table->Widths.begin(), table->Widths.begin() + table->ColumnCount);
     }
 };
+
+using TableDoc = TableDocOf<>;
 
 } // namespace zel_test
