@@ -1,14 +1,22 @@
-// Blocks in the shape of a long thread list: 10,000 blocks of one short paragraph each, laid out at 800 pixels,
-// and one screen of them painted at the end of the page. The paragraph is a stand-in of one line that asks the
-// float edges for its room and fills its line box, so the figures are the box model's own cost (conversion of the
-// box values, width settling, edges, margins, paint decisions), not text breaking or glyphs.
-#include "html/doc/document_state.h"
-#include "html/doc/id_names.h"
+// Blocks in the shape of a long thread list: 10,000 P blocks of one short paragraph each (a link to the post, its
+// author in bold, its date), built in a document root as the tree builder builds them, laid out at 800 pixels with
+// the Qt fonts, and the page's last screen painted after each layout, as the viewer shows the end of a list.
+// LayOutBlockPageStandIn gives the same blocks a one-line stand-in that only asks the float edges for its room and
+// fills its line box: the box model's own share (box values, width settling, edges, margins, paint decisions)
+// without text breaking or glyphs.
+#include "bench_support.h"
+#include "html/doc/section_list.h"
 #include "html/layout/block.h"
-#include "html/layout/cell.h"
-#include "platform/gui/recording_canvas.h"
+#include "html/layout/text_section.h"
+#include "long_post.h"
+#include "platform/gui/qt_canvas.h"
 
+#include <QImage>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -45,56 +53,84 @@ private:
     int32_t left_ = 0, right_ = 0;
 };
 
-struct ThreadList
+enum class Content { Paragraphs, StandIn };
+
+struct ThreadPage
 {
     static constexpr int Blocks = 10000;
-    TDocState doc;
-    TCell cell{&doc};
-    plat::TRecordingCanvas canvas;
+    static constexpr int32_t Width = 800, Height = 600;
+    TSectionList doc{nullptr, nullptr};
+    long_post::ParagraphStyles levels{long_post::LoadForumDefaults(*doc.Styles)};
+    size_t textBytes = 0; // none for the stand-in
 
-    ThreadList()
+    explicit ThreadPage(Content content)
     {
-        cell.OwnerTag = "body";
-        for (int i = 0; i < Blocks; ++i) {
-            TProperties p;
-            p.ElementTag = "p";
-            p.EmPixels = 16;
-            p.ExPixels = 8;
-            p.Values[piMarginTop] = StyleValue(AutoParaMargin);
-            p.Values[piMarginBottom] = StyleValue(AutoParaMargin);
-            p.SetByName("padding-left", "1em");
-            auto block = std::make_unique<TBlock>(&doc, p, &cell, nullptr);
-            block->ContentCell->AddSection(std::make_unique<LineStandIn>(&doc));
-            cell.AddSection(std::move(block));
+        doc.OwnerTag = "body";
+        int32_t source = 0;
+        for (const long_post::Paragraph& entry : long_post::ThreadEntries(Blocks)) {
+            auto block = std::make_unique<TBlock>(&doc, levels.paragraph, &doc, nullptr);
+            TBlockCell& cell = *block->ContentCell;
+            if (content == Content::StandIn) {
+                cell.AddSection(std::make_unique<LineStandIn>(&doc));
+            } else {
+                auto section = std::make_unique<TSection>(&doc, nullptr, levels.paragraph, nullptr, &cell, true);
+                long_post::PutPieces(*section, entry, doc, levels, source);
+                cell.AddSection(std::move(section));
+                for (const long_post::Piece& piece : entry)
+                    textBytes += piece.Chars.size();
+            }
+            doc.AddSection(std::move(block));
         }
-    }
-    int32_t LayOut()
-    {
-        int32_t maxWidth = 0, curs = 0;
-        return cell.LayOut(&canvas, 0, 800, 600, maxWidth, curs);
     }
 };
 
+void LayOutBlocks(benchmark::State& state, Content content)
+{
+    using Clock = std::chrono::steady_clock;
+    bench_support::EnsureGuiApplication();
+    ThreadPage page(content);
+    QImage image(ThreadPage::Width, ThreadPage::Height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    auto canvas = plat::CreateImageCanvas(image);
+    const plat::TRect screen{0, 0, ThreadPage::Width, ThreadPage::Height};
+
+    // The iteration's time holds both; the counters part them.
+    double layoutUs = 0, screenUs = 0;
+    int32_t height = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        int32_t maxWidth = 0, curs = 0;
+        height = page.doc.LayOut(canvas.get(), 0, ThreadPage::Width, ThreadPage::Height, maxWidth, curs);
+        const auto t1 = Clock::now();
+        page.doc.YOff = std::max(0, height - ThreadPage::Height);
+        benchmark::DoNotOptimize(page.doc.Paint(canvas.get(), screen, ThreadPage::Width, 0, 0, 0, 0));
+        const auto t2 = Clock::now();
+        layoutUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        screenUs += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    const double layoutMs = layoutUs / runs * 1e-3;
+    state.counters["layout_ms"] = layoutMs;
+    state.counters["us_per_screen"] = screenUs / runs;
+    if (page.textBytes > 0) {
+        const double megabytes = static_cast<double>(page.textBytes) / (1 << 20);
+        state.counters["ms_per_text_MB"] = layoutMs / megabytes;
+        state.counters["text_MB"] = megabytes;
+    }
+    state.counters["height_px"] = height;
+    state.SetItemsProcessed(state.iterations() * ThreadPage::Blocks);
+}
+
 void LayOutBlockPage(benchmark::State& state)
 {
-    ThreadList page;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(page.LayOut());
-    state.SetItemsProcessed(state.iterations() * ThreadList::Blocks);
+    LayOutBlocks(state, Content::Paragraphs);
 }
 BENCHMARK(LayOutBlockPage)->Unit(benchmark::kMillisecond);
 
-void PaintBlockScreen(benchmark::State& state)
+void LayOutBlockPageStandIn(benchmark::State& state)
 {
-    ThreadList page;
-    const int32_t height = page.LayOut();
-    page.doc.YOff = height - 600;
-    for (auto _ : state) {
-        page.canvas.Calls().clear();
-        page.cell.Paint(&page.canvas, {0, 0, 800, 600}, 6000, 0, 0, 0, 0);
-    }
-    state.SetItemsProcessed(state.iterations());
+    LayOutBlocks(state, Content::StandIn);
 }
-BENCHMARK(PaintBlockScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LayOutBlockPageStandIn)->Unit(benchmark::kMillisecond);
 
 } // namespace

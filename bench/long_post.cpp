@@ -66,27 +66,44 @@ const char* const Words[] = {"die",
                              "kaufen"};
 const char* const Names[] = {"Gartenfreund", "Heimwerker_77", "Sabine", "Klaus M.", "Oma Erna", "Bastler"};
 
+int Pick(std::mt19937& rng, int low, int high)
+{
+    return std::uniform_int_distribution<int>(low, high)(rng);
+}
+
+// Words drawn from the list, the first capitalised, one blank between them.
+std::string Phrase(std::mt19937& rng, int words)
+{
+    std::string text;
+    for (int w = 0; w < words; ++w) {
+        std::string word = Words[Pick(rng, 0, std::size(Words) - 1)];
+        if (w == 0)
+            word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+        if (w > 0)
+            text += ' ';
+        text += word;
+    }
+    return text;
+}
+
+std::string TwoDigits(int n)
+{
+    return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+}
+
 } // namespace
 
 std::vector<Paragraph> LongPost(size_t bytes, std::string& html)
 {
     std::mt19937 rng(2004);
-    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    const auto pick = [&](int low, int high) { return Pick(rng, low, high); };
     html = "<html>\n<head>\n<title>Re: Waschmaschine</title>\n</head>\n<body bgcolor=\"#FFFFFF\">\n";
     std::vector<Paragraph> post;
     while (html.size() < bytes) {
         Paragraph p;
         std::string text;
-        for (int s = pick(1, 4); s > 0; --s) {
-            const int words = pick(6, 16);
-            for (int w = 0; w < words; ++w) {
-                std::string word = Words[pick(0, std::size(Words) - 1)];
-                if (w == 0)
-                    word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
-                text += word;
-                text += w + 1 < words ? " " : ". ";
-            }
-        }
+        for (int s = pick(1, 4); s > 0; --s)
+            text += Phrase(rng, pick(6, 16)) + ". ";
         html += "<p>";
         if (pick(0, 2) == 0) {
             p.push_back({Piece::Text, "Geschrieben von ", {}});
@@ -109,10 +126,77 @@ std::vector<Paragraph> LongPost(size_t bytes, std::string& html)
     return post;
 }
 
+std::vector<Paragraph> ThreadEntries(int count)
+{
+    std::mt19937 rng(2004);
+    std::vector<Paragraph> entries;
+    entries.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string url = "messages/" + std::to_string(Pick(rng, 1, 39999)) + ".htm";
+        const std::string when = TwoDigits(Pick(rng, 1, 28)) + "." + TwoDigits(Pick(rng, 1, 12)) + ".2004 " +
+                                 TwoDigits(Pick(rng, 0, 23)) + ":" + TwoDigits(Pick(rng, 0, 59));
+        entries.push_back({{Piece::Link, "Re: " + Phrase(rng, Pick(rng, 2, 6)), url},
+                           {Piece::Text, " - ", {}},
+                           {Piece::Bold, Names[Pick(rng, 0, std::size(Names) - 1)], {}},
+                           {Piece::Text, " " + when, {}}});
+    }
+    return entries;
+}
+
+html::TStyleList& LoadForumDefaults(html::TStyleList& styles)
+{
+    styles.LoadDefaults("Times New Roman", "Courier New", 12, 0, 0xCC0000, 0x993366, 0x0000FF, true, 0, 8, 10);
+    return styles;
+}
+
+ParagraphStyles::ParagraphStyles(html::TStyleList& styles)
+    : paragraph(Push(styles, "p", "")), bold(Push(styles, "b", "")), link(Push(styles, "a", "link"))
+{
+}
+
+html::TProperties& ParagraphStyles::Push(html::TStyleList& styles, const char* tag, const char* pseudo)
+{
+    if (stack.Count() == 0) {
+        auto root = std::make_unique<html::TProperties>();
+        root->InitFromDefault(*styles.DefaultRule);
+        stack.Add(std::move(root));
+    }
+    auto level = std::make_unique<html::TProperties>();
+    html::TProperties& l = *level;
+    stack.Add(std::move(level));
+    const int top = stack.PropStackTop();
+    l.InheritFrom(stack.LevelAt(top > 1 ? 1 : 0));
+    l.Cascade(styles, stack, top, tag, "", "", pseudo, "", nullptr);
+    return l;
+}
+
+void PutPieces(html::TSection& section, const Paragraph& pieces, html::TDocState& doc, ParagraphStyles& levels,
+               int32_t& source)
+{
+    for (const Piece& piece : pieces) {
+        if (piece.Kind == Piece::Bold)
+            section.StartFontRun(levels.bold);
+        if (piece.Kind == Piece::Link) {
+            html::TUrlTarget target;
+            target.SetLink(piece.Url, "");
+            section.StartLinkRun(html::HrefSy, doc, target, levels.link);
+        }
+        html::TokenObj token;
+        for (char c : piece.Chars)
+            token.Append(c, source++);
+        section.PutToken(token);
+        if (piece.Kind == Piece::Bold)
+            section.StartFontRun(levels.paragraph);
+        if (piece.Kind == Piece::Link)
+            section.StartLinkRun(html::AEndSy, doc, html::TUrlTarget(), levels.paragraph);
+    }
+}
+
+// The style sheet is loaded before the levels cascade from it.
 DocumentStyles::DocumentStyles(html::TDocState& doc) : styles(&doc)
 {
     doc.LinkFontList = std::make_unique<html::TPointerList<html::TFontObj>>();
-    styles.LoadDefaults("Times New Roman", "Courier New", 12, 0, 0xCC0000, 0x993366, 0x0000FF, true, 0, 8, 10);
+    LoadForumDefaults(styles);
     auto root = std::make_unique<html::TProperties>();
     root->InitFromDefault(*styles.DefaultRule);
     stack.Add(std::move(root));
@@ -129,31 +213,13 @@ html::TProperties& DocumentStyles::Push(const char* tag, const char* pseudo)
     return l;
 }
 
-PostDocument::PostDocument(const std::vector<Paragraph>& post)
+PostDocument::PostDocument(const std::vector<Paragraph>& post) : levels(LoadForumDefaults(styles))
 {
-    html::TProperties& paragraph = style.Push("p", "");
-    html::TProperties& bold = style.Push("b", "");
-    html::TProperties& link = style.Push("a", "link");
+    doc.LinkFontList = std::make_unique<html::TPointerList<html::TFontObj>>();
     int32_t source = 0;
     for (const Paragraph& p : post) {
-        auto section = std::make_unique<html::TSection>(&doc, nullptr, paragraph, nullptr, &cell, false);
-        for (const Piece& piece : p) {
-            if (piece.Kind == Piece::Bold)
-                section->StartFontRun(bold);
-            if (piece.Kind == Piece::Link) {
-                html::TUrlTarget target;
-                target.SetLink(piece.Url, "");
-                section->StartLinkRun(html::HrefSy, doc, target, link);
-            }
-            html::TokenObj token;
-            for (char c : piece.Chars)
-                token.Append(c, source++);
-            section->PutToken(token);
-            if (piece.Kind == Piece::Bold)
-                section->StartFontRun(paragraph);
-            if (piece.Kind == Piece::Link)
-                section->StartLinkRun(html::AEndSy, doc, html::TUrlTarget(), paragraph);
-        }
+        auto section = std::make_unique<html::TSection>(&doc, nullptr, levels.paragraph, nullptr, &cell, false);
+        PutPieces(*section, p, doc, levels, source);
         cell.AddSection(std::move(section));
     }
 }

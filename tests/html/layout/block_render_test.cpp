@@ -1,8 +1,12 @@
 // Nested blocks painted with real fonts on an image, written as PNG and read back: the box model as pixels.
 #include "block_builder.h"
 #include "html/layout/block.h"
+#include "html/layout/text_layout.h"
 #include "platform/gui/qt_canvas.h"
+#include "platform/gui/screen_metrics.h"
 #include "support/paths.h"
+
+#include "../doc/root_sections.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -11,52 +15,6 @@ using namespace html;
 using zel_test::AddBlock;
 
 namespace {
-
-// Lines of text that stand between the float edges of their Y, one line every LineHeight pixels, as a paragraph
-// beside a float does.
-class LinesSection : public TSectionBase
-{
-public:
-    static constexpr int32_t LineHeight = 16;
-
-    LinesSection(TDocState* document, std::string text, int lines)
-        : TSectionBase(document), text_(std::move(text)), lines_(lines)
-    {
-    }
-    LinesSection(TDocState* document, const LinesSection& source)
-        : TSectionBase(document, source), text_(source.text_), lines_(source.lines_)
-    {
-    }
-
-    std::unique_ptr<TSectionBase> CreateClone(TDocState* document) const override
-    {
-        return std::make_unique<LinesSection>(document, *this);
-    }
-    int32_t LayOut(plat::TCanvas* canvas, int32_t x, int32_t y, int32_t xRef, int32_t yRef, int32_t aWidth,
-                   int32_t aHeight, IndentManager& iMgr, int32_t& maxWidth, int32_t& curs) override
-    {
-        lineLeft_.clear();
-        for (int i = 0; i < lines_; ++i)
-            lineLeft_.push_back(iMgr.LeftEdgeAt(y + i * LineHeight) - x);
-        FlowHeight = lines_ * LineHeight;
-        return TSectionBase::LayOut(canvas, x, y, xRef, yRef, aWidth, aHeight, iMgr, maxWidth, curs);
-    }
-    int32_t Paint(plat::TCanvas* canvas, const plat::TRect&, IndentManager&, int32_t x, int32_t, int32_t) override
-    {
-        plat::SetBkMode(*canvas, plat::TRANSPARENT);
-        canvas->Font().SetName("Arial");
-        canvas->Font().SetSize(10);
-        canvas->Font().SetColor(plat::clBlack);
-        for (int i = 0; i < lines_; ++i)
-            canvas->TextOut(x + lineLeft_[static_cast<size_t>(i)], LayoutY + i * LineHeight - Document->YOff, text_);
-        return LayoutY + FlowHeight;
-    }
-
-private:
-    std::string text_;
-    int lines_;
-    std::vector<int32_t> lineLeft_;
-};
 
 QRgb Rgb(TColor c)
 {
@@ -77,6 +35,9 @@ constexpr TColor Blue = 0xFF0000, Red = 0x0000FF, Green = 0x00FF00, Pale = 0xCCF
 
 TEST(BlockRender, NestedBoxesFloatTextAndAnAbsoluteBlockLandWhereTheBoxModelPutsThem)
 {
+    zel_test::Paragraphs paragraphs;
+    const std::shared_ptr<plat::TAdvanceProvider> qt = plat::QtAdvanceProvider();
+    const plat::TScreenProviderScope screen(qt);
     zel_test::TestDocument doc;
     TCell root(&doc);
     root.OwnerTag = "body";
@@ -94,7 +55,13 @@ TEST(BlockRender, NestedBoxesFloatTextAndAnAbsoluteBlockLandWhereTheBoxModelPuts
               {"height", "60px"},
               {"margin-right", "6px"},
               {"background-color", "#ff0000"}});
-    content.AddSection(std::make_unique<LinesSection>(&doc, "Beside the float", 5));
+    // A paragraph that runs beside the float and on below it.
+    auto paragraph = paragraphs.Start(doc);
+    paragraphs.Put(*paragraph, "Text beside the float keeps to the right of its margin, line under line, until the "
+                               "float ends; the lines below it start again at the content edge, as a paragraph "
+                               "beside a picture in a post does when it runs on past the picture's foot.");
+    TSection& text = *paragraph;
+    content.AddSection(std::move(paragraph));
     TBlock* inner = AddBlock(&content, "div",
                              {{"margin-top", "10px"},
                               {"padding", "5px"},
@@ -112,7 +79,7 @@ TEST(BlockRender, NestedBoxesFloatTextAndAnAbsoluteBlockLandWhereTheBoxModelPuts
 
     QImage image(400, 300, QImage::Format_RGB32);
     image.fill(Qt::white);
-    auto canvas = plat::CreateImageCanvas(image, plat::QtAdvanceProvider());
+    auto canvas = plat::CreateImageCanvas(image, qt);
 
     // Laid out and painted as the body lays out its content: references at 0.
     IndentManager m;
@@ -149,17 +116,26 @@ TEST(BlockRender, NestedBoxesFloatTextAndAnAbsoluteBlockLandWhereTheBoxModelPuts
     EXPECT_EQ(read.pixel(102, 50), Rgb(Pale));
     EXPECT_EQ(read.pixel(50, 82), Rgb(Pale));
 
-    // Text beside the float starts right of its margin; the lines below it start at the content edge.
-    const int besideInk = LeftmostInk(read, 22, 22 + LinesSection::LineHeight, 102, 386);
+    // Text beside the float starts right of its margin; the lines below it start at the content edge. The bands
+    // are those the paint gave each line.
+    const int floatBottom = 22 + 60;
+    int firstBelow = 0;
+    while (firstBelow < text.Lines->Count() && text.Lines->Items(firstBelow)->TopY < floatBottom)
+        ++firstBelow;
+    ASSERT_GT(firstBelow, 0) << "no line beside the float";
+    ASSERT_LT(firstBelow, text.Lines->Count()) << "no line below the float";
+    const LineRec& beside = *text.Lines->First();
+    EXPECT_EQ(beside.TopY, 22);
+    const int besideInk = LeftmostInk(read, beside.TopY, beside.TopY + beside.TextHeight, 102, 386);
     EXPECT_GE(besideInk, 22 + 80 + 6);
     EXPECT_LT(besideInk, 22 + 80 + 6 + 4);
-    const int belowTop = 22 + 4 * LinesSection::LineHeight;
-    const int belowInk = LeftmostInk(read, belowTop, belowTop + LinesSection::LineHeight, 14, 386);
+    const LineRec& below = *text.Lines->Items(firstBelow);
+    const int belowInk = LeftmostInk(read, below.TopY, below.TopY + below.TextHeight, 14, 386);
     EXPECT_GE(belowInk, 22);
     EXPECT_LT(belowInk, 22 + 4);
 
     // The nested block below the text: its border and background.
-    const int innerTop = 22 + 5 * LinesSection::LineHeight + 10;
+    const int innerTop = text.LayoutY + text.FlowHeight + 10;
     EXPECT_EQ(inner->PosY, innerTop + 2 + 5);
     EXPECT_EQ(read.pixel(22, innerTop), Rgb(Green));
     EXPECT_EQ(read.pixel(30, innerTop + 10), Rgb(Lilac));
