@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <random>
 #include <string>
 
@@ -114,6 +115,28 @@ void ParseLayOutPaint(benchmark::State& state)
         document.drawContents(&painter, QRectF(0, 0, Width, Height));
     };
     bench_support::MediansInTurn(state, {{"ours", ours}, {"lexer", lex}, {"qt", qt}}, 1);
+
+    // Where our time goes, from one more call split into its steps (freeing the document is the last).
+    using Clock = std::chrono::steady_clock;
+    const auto us = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::micro>(to - from).count();
+    };
+    {
+        const auto t0 = Clock::now();
+        auto document = html::ParseDocument(parser, page);
+        const auto t1 = Clock::now();
+        int32_t maxWidth = 0, curs = 0;
+        document->LayOut(canvas.get(), 0, Width, Height, maxWidth, curs);
+        const auto t2 = Clock::now();
+        document->Paint(canvas.get(), screen, Width, 0, 0, 0, 0);
+        const auto t3 = Clock::now();
+        document.reset();
+        const auto t4 = Clock::now();
+        state.counters["parse_us"] = us(t0, t1);
+        state.counters["layout_us"] = us(t1, t2);
+        state.counters["paint_us"] = us(t2, t3);
+        state.counters["free_us"] = us(t3, t4);
+    }
 
     state.SetLabel(state.range(0) == 0 ? "index, 10000 rows" : "post, 2 MB");
     const double oursUs = state.counters["ours_us"];
