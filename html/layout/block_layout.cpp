@@ -233,14 +233,13 @@ int32_t TBlock::LayOut(plat::TCanvas* canvas, int32_t x, int32_t y, int32_t xRef
 
 void TBlock::BuildPaintList()
 {
-    // Stable by key: each section goes before the first one with a larger key.
+    // Stable by key: each section goes after those with a key no larger than its own, in content order.
     PaintList.clear();
-    for (int i = 0; i < ContentCell->Count(); ++i) {
-        TSectionBase* section = (*ContentCell)[i];
-        const auto at = std::find_if(PaintList.begin(), PaintList.end(),
-                                     [&](const TSectionBase* placed) { return placed->StackKey > section->StackKey; });
-        PaintList.insert(at, section);
-    }
+    PaintList.reserve(static_cast<size_t>(ContentCell->Count()));
+    for (int i = 0; i < ContentCell->Count(); ++i)
+        PaintList.push_back((*ContentCell)[i]);
+    std::stable_sort(PaintList.begin(), PaintList.end(),
+                     [](const TSectionBase* a, const TSectionBase* b) { return a->StackKey < b->StackKey; });
 }
 
 } // namespace html
