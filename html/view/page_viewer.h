@@ -3,6 +3,7 @@
 // panel and scrolls it with two bars, one of them with a 32-bit range.
 #include "html/doc/document_owner.h"
 #include "html/style/colors.h"
+#include "html/view/parsed_head.h"
 #include "platform/gui/controls.h"
 
 #include <cstdint>
@@ -50,18 +51,8 @@ using TSoundRequestEvent =
 
 class TPageViewer;
 
-// What a parse found besides the sections: the TITLE, the BASE and the BASE TARGET.
-struct TParsedHead
-{
-    std::string Title, Base, BaseTarget;
-};
-
-// Html reports includes, sounds, META elements and links to the viewer's handlers (MetaCallback for META);
-// Picture is the one-image page, parsed as HTML without handlers.
-enum class TParseKind { Html, PlainText, Picture };
-
-// The tree builder, seen from the viewer: fills viewer's document from text. Installed by the tree builder's
-// unit; without one the document stays empty.
+// The parse, seen from the viewer: fills viewer's document from text. The tree builder unless replaced; an
+// empty one leaves the document empty.
 using TDocumentParser = std::function<TParsedHead(TPageViewer& viewer, const std::string& text, TParseKind kind)>;
 TDocumentParser SetDocumentParser(TDocumentParser parser);
 

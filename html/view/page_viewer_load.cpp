@@ -4,6 +4,7 @@
 
 #include "html/doc/section_list.h"
 #include "html/view/paint_panel.h"
+#include "html/view/tree_parse.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
 #include "platform/core/stringlist.h"
@@ -18,9 +19,22 @@ namespace html {
 
 namespace {
 
+TParsedHead TreeBuilderParse(TPageViewer& viewer, const std::string& text, TParseKind kind)
+{
+    TTreeParseHandlers handlers;
+    if (viewer.OnSoundRequest)
+        handlers.Sound = [&viewer](const std::string& src, int loop) {
+            viewer.OnSoundRequest(&viewer, src, loop, false);
+        };
+    handlers.Meta = [&viewer](const std::string& httpEq, const std::string& name, const std::string& content) {
+        viewer.MetaCallback(&viewer, httpEq, name, content);
+    };
+    return ParseWithTreeBuilder(viewer.Document(), text, kind, viewer.DefFontSize, handlers);
+}
+
 TDocumentParser& Parser()
 {
-    static TDocumentParser parser;
+    static TDocumentParser parser = TreeBuilderParse;
     return parser;
 }
 

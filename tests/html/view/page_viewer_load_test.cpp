@@ -11,6 +11,7 @@
 #include "gui/control_recorder.h"
 #include "html/doc/root_sections.h"
 #include "support/paths.h"
+#include "viewer_on_host.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -60,25 +61,10 @@ struct LineParser
     ~LineParser() { SetDocumentParser(previous); }
 };
 
-struct LoadFixture
+// The stand-in parser is installed once the viewer stands and removed before it goes.
+struct LoadFixture : ViewerOnHost
 {
-    LoadFixture()
-    {
-        viewer.SetParent(&host.control);
-        viewer.SetBounds(0, 0, 300, 200);
-    }
-    std::string WriteFile(const std::string& name, const std::string& text)
-    {
-        const std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    plat::TScreenProviderScope provider{std::make_shared<plat::TFixedAdvanceProvider>()};
-    testing_support::QtPumpRecorder pump;
-    testing_support::ShownHost host;
     LineParser parser;
-    std::filesystem::path dir = testing_support::FreshTempDir();
-    TPageViewer viewer;
 };
 
 } // namespace

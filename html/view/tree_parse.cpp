@@ -1,0 +1,35 @@
+#include "html/view/tree_parse.h"
+
+#include "html/parser/tree_builder.h"
+
+namespace html {
+
+TParsedHead ParseWithTreeBuilder(TSectionList& document, const std::string& text, TParseKind kind,
+                                 int32_t defaultFontSize, const TTreeParseHandlers& handlers)
+{
+    THtmlParser parser;
+    parser.SetFontSizeTables(defaultFontSize);
+    switch (kind) {
+    case TParseKind::PlainText:
+        parser.ParsePlainTextDocument(text, document);
+        break;
+    case TParseKind::Picture:
+        parser.ParseHtmlDocument(text, document);
+        break;
+    case TParseKind::Html: {
+        TSoundType sound;
+        if (handlers.Sound)
+            sound = [&handlers](TSender, const std::string& src, int32_t loop, bool) { handlers.Sound(src, loop); };
+        TMetaType meta;
+        if (handlers.Meta)
+            meta = [&handlers](TSender, const std::string& httpEq, const std::string& name, const std::string& content) {
+                handlers.Meta(httpEq, name, content);
+            };
+        parser.ParseHtmlDocument(text, document, {}, std::move(sound), std::move(meta));
+        break;
+    }
+    }
+    return {parser.DocTitle, parser.DocBase, parser.DocBaseTarget};
+}
+
+} // namespace html

@@ -1,0 +1,25 @@
+#pragma once
+// The viewer's default parse: the tree builder fills the document. Kept apart from the viewer's header, whose
+// event types share names with the parser's.
+#include "html/view/parsed_head.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace html {
+
+class TSectionList;
+
+struct TTreeParseHandlers
+{
+    std::function<void(const std::string& src, int loop)> Sound;
+    std::function<void(const std::string& httpEq, const std::string& name, const std::string& content)> Meta;
+};
+
+// Parses text into document with a fresh tree builder whose FONT sizes follow defaultFontSize; the handlers are
+// used for Html only.
+TParsedHead ParseWithTreeBuilder(TSectionList& document, const std::string& text, TParseKind kind,
+                                 int32_t defaultFontSize, const TTreeParseHandlers& handlers);
+
+} // namespace html
