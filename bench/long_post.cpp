@@ -149,6 +149,22 @@ html::TStyleList& LoadForumDefaults(html::TStyleList& styles)
     return styles;
 }
 
+namespace {
+
+// A child level of the block level (the first above the root), as inline elements inside a P are.
+html::TProperties& PushLevel(html::TStyleList& styles, html::TPropStack& stack, const char* tag, const char* pseudo)
+{
+    auto level = std::make_unique<html::TProperties>();
+    html::TProperties& l = *level;
+    stack.Add(std::move(level));
+    const int top = stack.PropStackTop();
+    l.InheritFrom(stack.LevelAt(top > 1 ? 1 : 0));
+    l.Cascade(styles, stack, top, tag, "", "", pseudo, "", nullptr);
+    return l;
+}
+
+} // namespace
+
 ParagraphStyles::ParagraphStyles(html::TStyleList& styles)
     : paragraph(Push(styles, "p", "")), bold(Push(styles, "b", "")), link(Push(styles, "a", "link"))
 {
@@ -161,13 +177,7 @@ html::TProperties& ParagraphStyles::Push(html::TStyleList& styles, const char* t
         root->InitFromDefault(*styles.DefaultRule);
         stack.Add(std::move(root));
     }
-    auto level = std::make_unique<html::TProperties>();
-    html::TProperties& l = *level;
-    stack.Add(std::move(level));
-    const int top = stack.PropStackTop();
-    l.InheritFrom(stack.LevelAt(top > 1 ? 1 : 0));
-    l.Cascade(styles, stack, top, tag, "", "", pseudo, "", nullptr);
-    return l;
+    return PushLevel(styles, stack, tag, pseudo);
 }
 
 void PutPieces(html::TSection& section, const Paragraph& pieces, html::TDocState& doc, ParagraphStyles& levels,
@@ -204,13 +214,7 @@ DocumentStyles::DocumentStyles(html::TDocState& doc) : styles(&doc)
 
 html::TProperties& DocumentStyles::Push(const char* tag, const char* pseudo)
 {
-    auto level = std::make_unique<html::TProperties>();
-    html::TProperties& l = *level;
-    stack.Add(std::move(level));
-    const int top = stack.PropStackTop();
-    l.InheritFrom(stack.LevelAt(top > 1 ? 1 : 0));
-    l.Cascade(styles, stack, top, tag, "", "", pseudo, "", nullptr);
-    return l;
+    return PushLevel(styles, stack, tag, pseudo);
 }
 
 PostDocument::PostDocument(const std::vector<Paragraph>& post) : levels(LoadForumDefaults(styles))
