@@ -173,7 +173,7 @@ int UnzipMatchingWith(std::string_view zipName, std::string_view targetFolder, s
     int64_t totalUncompressed = 0, totalCompressed = 0;
     int32_t recordOffset = 0;
     for (int scan = uzrOk; scan == uzrOk; recordOffset = rec.NextOffset, scan = ZipScanNext(rec)) {
-        // Entries the spec does not name are passed over; the others count in the run's totals.
+        // Entries the name pattern does not match are passed over; the others count in the run's totals.
         if (!NameMatchesSpec(spec, rec.EntryName))
             continue;
         totalUncompressed += Unsigned(rec.UncompressedSize);
