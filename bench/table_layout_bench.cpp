@@ -155,16 +155,6 @@ std::string ThreadTableHtml()
     return html + "</table>\n";
 }
 
-int LexOnce(html::THtmlLexer& lexer, const std::string& page)
-{
-    lexer.Start(page);
-    lexer.NextChar();
-    int tokens = 0;
-    for (lexer.NextToken(); lexer.CurrentSymbol != html::EofSy; lexer.NextToken())
-        ++tokens;
-    return tokens;
-}
-
 // "ratio" is the layout's time over the lexer's (below 1 means faster).
 void LayOutThreadTable(benchmark::State& state)
 {
@@ -176,7 +166,7 @@ void LayOutThreadTable(benchmark::State& state)
     html::THtmlLexer lexer;
     bench_support::CompareInTurn(
         state, [&] { benchmark::DoNotOptimize(table.LayOutAndPaintEnd(*canvas, screen)); },
-        [&] { benchmark::DoNotOptimize(LexOnce(lexer, page)); }, "lexer", 3);
+        [&] { benchmark::DoNotOptimize(bench_support::LexPage(lexer, page)); }, "lexer", 3);
 }
 BENCHMARK(LayOutThreadTable)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
