@@ -2,6 +2,7 @@
 // One FRAMESET element: a panel that shares its width or height among its frames and nested sets by the ROWS or
 // COLS codes, lets the user drag the lines between them, and can reload itself on a META refresh.
 #include "html/frames/frame_base.h"
+#include "html/frames/frame_set_sizes.h"
 #include "platform/core/geometry.h"
 
 #include <cstdint>
@@ -19,13 +20,6 @@ namespace html {
 class TAttributeList;
 class TSplitterLine;
 class TViewFrame;
-
-// ROWS and COLS keep at most this many codes.
-inline constexpr int MaxDimensions = 20;
-// Size codes: a pixel count is at most 5000, a star weight at most 99, a percentage at most 900.
-inline constexpr int32_t MaxPixelCode = 5000;
-inline constexpr int32_t MaxStarWeight = 99;
-inline constexpr int32_t MaxPercentCode = 1000; // -code, percentage + 100
 
 class TSubFrameSet : public TFrameBase
 {
