@@ -2,6 +2,7 @@
 #include "html/frames/frame_viewer_base.h"
 #include "html/parser/frameset_parser.h"
 #include "html/parser/parse_error.h"
+#include "html/parser/tree_builder.h"
 #include "html/support/attributes.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/streams.h"
@@ -132,7 +133,7 @@ TEST(FrameSetParser, CallbacksComeInDocumentOrder)
         std::vector<std::string> calls;
     };
     const std::vector<Case> cases = {
-        {"<frameset cols='*,*'><frame src=a.htm><frame src=b.htm><frameset rows=50%,*><frame src=c.htm></frameset>"
+        {"<frameset cols='*,*'><frame src=a.htm><frame src=b.htm><frameset rows='50%,*'><frame src=c.htm></frameset>"
          "</frameset>",
          {"attributes 0 COLS=*,*", "frame 0 SRC=a.htm in doc.htm", "frame 0 SRC=b.htm in doc.htm", "set 0 -> 1",
           "attributes 1 ROWS=50%,*", "frame 1 SRC=c.htm in doc.htm", "end 1", "end 0"}},
@@ -152,7 +153,7 @@ TEST(FrameSetParser, CallbacksComeInDocumentOrder)
         // An unclosed set ends with the document; other tags inside are ignored.
         {"<frameset><b>x</b><frame src=a>", {"attributes 0", "frame 0 SRC=a in doc.htm", "end 0"}},
         // A failure in the middle keeps what was read before it.
-        {"<frameset><frame src=a><!-- never closed <frame src=b>", {"attributes 0", "frame 0 SRC=a in doc.htm"}},
+        {"<frameset><frame src=a> text <!-- never closed <frame src=b>", {"attributes 0", "frame 0 SRC=a in doc.htm"}},
     };
     for (const Case& c : cases) {
         RecordingViewer viewer;
