@@ -22,7 +22,11 @@ class TPageViewer;
 class TSubFrameSet;
 
 // A load into a frame that cannot read its document at all: "Can't load: " and the name.
-PLAT_EXCEPTION(EFrameLoadError, plat::Exception);
+class EFrameLoadError : public plat::Exception
+{
+public:
+    using Exception::Exception;
+};
 
 class TViewFrame : public TFrameBase
 {
