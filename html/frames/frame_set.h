@@ -11,6 +11,7 @@ namespace html {
 
 class TFrameViewer;
 class TPageViewer;
+class TSplitterLine;
 
 // A frame-set document that names itself in its frames nests again at every level; the frames beyond this many
 // in one top-level set stay empty.
@@ -57,6 +58,12 @@ public:
     int NestLevel = 0;
     // Frames of this top set that exist now (kept by AppendFrame and the sets that free them).
     int FrameTotal = 0;
+
+    // The line shown while a border is dragged; above every frame of the document.
+    TSplitterLine& DragLine();
+
+private:
+    TSplitterLine* dragLine_ = nullptr; // owned as a component
 };
 
 } // namespace html

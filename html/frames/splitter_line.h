@@ -8,10 +8,11 @@ namespace html {
 class TSplitterLine : public plat::TWinControl
 {
 public:
+    // Hidden, in the window-frame colour, over the owner's children when shown.
     explicit TSplitterLine(plat::TComponent* owner = nullptr);
-
-protected:
-    void Paint(plat::TCanvas& canvas) override;
+    // Shows the line at rect (the parent's client coordinates), or takes it away when it is on show there already,
+    // as a focus rectangle drawn twice with XOR leaves nothing.
+    void Toggle(const plat::TRect& rect);
 };
 
 } // namespace html

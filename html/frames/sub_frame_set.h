@@ -18,7 +18,6 @@ class TTimer;
 namespace html {
 
 class TAttributeList;
-class TSplitterLine;
 class TViewFrame;
 
 class TSubFrameSet : public TFrameBase
@@ -48,10 +47,10 @@ public:
     virtual void FinishFrameSet();
 
     // A new frame (attributes may be nullptr) at the end of the children, filling the set inside its bevel.
-    TViewFrame* AppendFrame(TAttributeList* attributes, const std::string& path);
+    TViewFrame* AppendFrame(const TAttributeList* attributes, const std::string& path);
     // A new nested set at the end of the children.
     TSubFrameSet* AppendFrameSet();
-    void ApplyAttributes(TAttributeList& attributes);
+    void ApplyAttributes(const TAttributeList& attributes);
     void ReadDimensions(std::string_view value);
     // Sets the children's bounds from Sizes, scaled to the client area inside OuterBorder.
     void LayoutFrames();
@@ -101,12 +100,10 @@ protected:
     TFrameBase* ParentFrameBase() const;
     // The line's size codes, sizes, edges and fixed marks sized for count entries.
     void SizeTables(int count);
+    // Frees the children, the last first.
     void FreeChildren();
-
-private:
-    // Shown as the drag line; a child of the master set, above every frame.
-    TSplitterLine* DragLine();
-    TSplitterLine* dragLine_ = nullptr;
+    // The lines on both sides of the one being dragged, in this set's client coordinates across the line.
+    void DragRange(int& low, int& high) const;
 };
 
 } // namespace html
