@@ -102,7 +102,7 @@ void TSubFrameSet::SizeTables(int count)
 
 TViewFrame* TSubFrameSet::AppendFrame(const TAttributeList* attributes, const std::string& path)
 {
-    auto* frame = new TViewFrame(this, path, MasterSet, attributes);
+    auto* frame = new TViewFrame(this, plat::ExtractFilePath(path), MasterSet, attributes);
     Children.push_back(frame);
     frame->SetBounds(OuterBorder, OuterBorder, Width() - 2 * OuterBorder, Height() - 2 * OuterBorder);
     frame->SetParent(this);
