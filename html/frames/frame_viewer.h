@@ -52,10 +52,10 @@ public:
     plat::TStringList& GetViewerEdgeList() override;
 
     // The parser's callbacks while it reads a frame-set document.
-    void ParserAddFrame(TSubFrameSet* FrameSet, const TAttributeList* Attributes, const std::string& Path) override;
-    TSubFrameSet* ParserAddFrameSet(TSubFrameSet* FrameSet) override;
-    void ParserFrameSetAttributes(TSubFrameSet* FrameSet, const TAttributeList* Attributes) override;
-    void ParserEndFrameSet(TSubFrameSet* FrameSet) override;
+    void ParserAddFrame(plat::TComponent* FrameSet, TAttributeList* Attributes, const std::string& Path) override;
+    plat::TComponent* ParserAddFrameSet(plat::TComponent* FrameSet) override;
+    void ParserFrameSetAttributes(plat::TComponent* FrameSet, TAttributeList* Attributes) override;
+    void ParserEndFrameSet(plat::TComponent* FrameSet) override;
 
     // Handlers every viewer of the frame viewer gets.
     void ViewerProcessing(plat::TComponent* Sender, bool ProcessingOn);
@@ -79,8 +79,11 @@ public:
     {
         return OnStringsRequest || OnStreamRequest || OnBufferRequest || OnFileRequest;
     }
-    // The folder names are resolved against in request mode (the current folder when the viewer was made).
-    const std::string& StartFolder() const { return startFolder_; }
+    // The file a name falls back to when no request delivers it. In request mode only a relative name that stays
+    // inside the start folder (the current folder when the viewer was made) gives one; any other gives "".
+    std::string FallbackFileName(const std::string& name) const;
+    // Puts URL first in Visited.
+    void RememberVisit(const std::string& URL);
 
     TFrameViewerOptions FrameOptions = foPrintMonochromeBlack | foPrintTableBackground;
     std::string ServerRoot;
@@ -102,14 +105,19 @@ public:
     std::string PendingTarget, PendingURL;
 
 private:
+    struct TTopLevelScope;
+    void BeginLoad();
+    void EndLoad();
     // Raises OnProcessing when the busy state as a whole changes.
     void UpdateBusy(bool A, bool B);
-    // Brings set in as the child on show and takes old off the screen, with redrawing held off between.
-    void SwapSetOnShow(TFrameSet* set, TFrameSet* old);
-    void PushHistory(const std::string& name, TFrameSet* set, const std::string& title, int64_t pos);
+    // Rewrites history entry index to describe the document being left.
+    void DescribeEntry(int index, const std::string& name, TFrameSet* set, const std::string& title, int64_t pos);
+    // Drops the entries newer than the one at HistoryPos, puts the set on show first and keeps HistoryMaxCount.
+    void PushHistory();
     void DeleteHistoryEntry(int index);
     // The reading position of a set's single viewer, 0 when it has none or more than one.
     static int64_t SingleViewerPos(TFrameSet& set);
+    std::string GetEffectiveBase();
 
     TFrameSet* CurFrameSet_ = nullptr; // owned as a component, as are the sets in the history
     plat::TStringList History_;        // newest first; each object is the entry's TFrameSet
@@ -124,6 +132,8 @@ private:
     // A top-level load or a history move is under way: another one does nothing, an erase waits.
     int topLevelDepth_ = 0;
     bool erasePending_ = false;
+    int loadDepth_ = 0;
+    bool destroying_ = false;
 };
 
 } // namespace html

@@ -1,0 +1,117 @@
+#include "frames_on_host.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Page(int i)
+{
+    return "<title>T" + std::to_string(i) + "</title><p>Page " + std::to_string(i);
+}
+
+std::string LongPage()
+{
+    std::string page;
+    for (int i = 0; i < 200; ++i)
+        page += "<p>Line " + std::to_string(i);
+    return page;
+}
+
+void LoadPages(FramesOnHost& t, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".htm";
+        t.docs[name] = Page(i);
+        t.fv->LoadRequested(name);
+    }
+}
+
+} // namespace
+
+TEST(FrameViewerHistory, KeepsHistoryMaxCountEntriesAndFreesTheOldestSets)
+{
+    FramesOnHost t;
+    t.fv->SetHistoryMaxCount(20);
+    LoadPages(t, 25);
+    ASSERT_EQ(t.fv->History().Count(), 20);
+    EXPECT_EQ(t.fv->History()[0], "p24.htm");
+    EXPECT_EQ(t.fv->History()[19], "p5.htm");
+    EXPECT_EQ(t.fv->TitleHistory()[19], "T5");
+    EXPECT_EQ(t.fv->HistoryPos(), 0);
+    // One set per entry; the first, empty set and the five oldest are gone.
+    EXPECT_EQ(t.SetsAlive(), 20);
+    for (int i = 0; i < t.fv->History().Count(); ++i)
+        EXPECT_EQ(static_cast<html::TFrameSet*>(t.fv->History().Objects(i))->CurrentFile, t.fv->History()[i]);
+}
+
+TEST(FrameViewerHistory, WithoutHistoryEachReplacedSetGoesAtOnce)
+{
+    FramesOnHost t;
+    for (int i = 0; i < 4; ++i) {
+        LoadPages(t, 1 + i);
+        EXPECT_EQ(t.SetsAlive(), 1);
+    }
+    EXPECT_EQ(t.fv->History().Count(), 0);
+}
+
+TEST(FrameViewerHistory, GoingBackThenLoadingDropsTheNewerEntries)
+{
+    FramesOnHost t;
+    t.fv->SetHistoryMaxCount(10);
+    LoadPages(t, 3);
+    t.fv->SetHistoryPos(1);
+    EXPECT_EQ(t.fv->CurFrameSet()->CurrentFile, "p1.htm");
+    EXPECT_EQ(t.requests.back(), "p1.htm"); // the set of the entry requests its page again
+    ASSERT_EQ(t.fv->ViewerTotal(), 1);
+
+    t.docs["new.htm"] = Page(9);
+    t.fv->LoadRequested("new.htm");
+    EXPECT_EQ(t.HistoryNames(), std::vector<std::string>({"new.htm", "p1.htm", "p0.htm"}));
+    EXPECT_EQ(t.fv->HistoryPos(), 0);
+    EXPECT_EQ(t.SetsAlive(), 3);
+}
+
+TEST(FrameViewerHistory, OneNameTwiceSharesItsSetAndGoingBackRestoresThePosition)
+{
+    FramesOnHost t;
+    t.fv->SetHistoryMaxCount(10);
+    t.docs["long.htm"] = LongPage();
+    t.fv->LoadRequested("long.htm");
+    html::TFrameSet* set = t.fv->CurFrameSet();
+    ASSERT_EQ(t.fv->ViewerTotal(), 1);
+    html::TPageViewer& viewer = *t.fv->ViewerByIndex(0);
+    viewer.SetVertPos(500);
+    const int64_t position = viewer.ReadingPos();
+    ASSERT_NE(position, 0);
+
+    t.fv->LoadRequested("long.htm");
+    EXPECT_EQ(t.fv->CurFrameSet(), set);
+    ASSERT_EQ(t.fv->History().Count(), 2);
+    EXPECT_EQ(t.fv->History().Objects(0), set);
+    EXPECT_EQ(t.fv->History().Objects(1), set);
+    EXPECT_EQ(t.fv->ViewerByIndex(0)->VertPos(), 0);
+
+    const size_t requestsBefore = t.requests.size();
+    t.fv->SetHistoryPos(1);
+    EXPECT_EQ(t.fv->ViewerByIndex(0)->ReadingPos(), position);
+    EXPECT_EQ(t.requests.size(), requestsBefore); // only the position moves
+    t.fv->SetHistoryPos(0);
+    EXPECT_EQ(t.fv->ViewerByIndex(0)->VertPos(), 0);
+}
+
+TEST(FrameViewerHistory, EraseFreesEverySetButTheOneOnShow)
+{
+    FramesOnHost t;
+    t.fv->SetHistoryMaxCount(10);
+    LoadPages(t, 4);
+    int changes = 0;
+    t.fv->OnHistoryChange = [&](plat::TComponent*) { ++changes; };
+    t.fv->EraseHistory();
+    EXPECT_EQ(t.fv->History().Count(), 0);
+    EXPECT_EQ(t.fv->TitleHistory().Count(), 0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(t.SetsAlive(), 1);
+    EXPECT_EQ(t.fv->CurFrameSet()->CurrentFile, "p3.htm");
+}

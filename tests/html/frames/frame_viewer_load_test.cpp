@@ -1,0 +1,142 @@
+#include "frames_on_host.h"
+
+#include "html/doc/section_list.h"
+#include "html/frames/view_frame.h"
+#include "html/parser/doc_dump.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using html::TFrameViewer;
+
+namespace {
+
+// Whether any line of the viewer's document holds text.
+bool DocumentShows(html::TPageViewer& viewer, const std::string& text)
+{
+    const std::vector<std::string> lines = html::DumpDocument(viewer.Document());
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+QImage Picture(plat::TWinControl& c)
+{
+    QCoreApplication::processEvents();
+    return c.Widget()->grab().toImage();
+}
+
+// Pixels darker than the face colour inside a rectangle: painted text.
+int DarkPixels(const QImage& image, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (image.pixelColor(x, y).lightness() < 80)
+                ++n;
+    return n;
+}
+
+int RedPixels(const QImage& image, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (const QColor c = image.pixelColor(x, y); c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                ++n;
+    return n;
+}
+
+const QColor Shadow(128, 128, 128);
+const QColor Highlight(255, 255, 255);
+
+} // namespace
+
+TEST(FrameViewerLoad, OrdinaryPageIsRequestedOnce)
+{
+    FramesOnHost t;
+    t.docs["page.htm"] = "<title>One</title><p>Plain page";
+    t.fv->LoadRequested("page.htm");
+    EXPECT_EQ(t.requests, std::vector<std::string>({"page.htm"}));
+    ASSERT_EQ(t.fv->ViewerTotal(), 1);
+    EXPECT_TRUE(DocumentShows(*t.fv->ViewerByIndex(0), "Plain page"));
+    EXPECT_EQ(t.fv->CurFrameSet()->CurrentFile, "page.htm");
+    EXPECT_EQ(t.fv->CurFrameSet()->Title, "One");
+}
+
+TEST(FrameViewerLoad, NothingHappensWithoutARequestEvent)
+{
+    FramesOnHost t;
+    t.fv->OnStreamRequest = nullptr;
+    testing_support::WriteFile(t.dir / "page.htm", "<p>On disk");
+    html::TFrameSet* before = t.fv->CurFrameSet();
+    t.fv->LoadRequested("page.htm");
+    EXPECT_EQ(t.fv->CurFrameSet(), before);
+    EXPECT_EQ(t.fv->ViewerTotal(), 0);
+}
+
+TEST(FrameViewerLoad, TwoFrameSetIsRequestedOnceAndEachFrameOnce)
+{
+    FramesOnHost t;
+    t.docs["set.htm"] = "<frameset cols=\"*,*\"><frame name=left src=\"a.htm\"><frame src=\"b.htm\"></frameset>";
+    t.docs["a.htm"] = "<p>Left words";
+    t.docs["b.htm"] = "<p>Right words";
+    t.fv->LoadRequested("set.htm");
+    EXPECT_EQ(t.requests, std::vector<std::string>({"set.htm", "a.htm", "b.htm"}));
+    ASSERT_EQ(t.fv->ViewerTotal(), 2);
+    EXPECT_TRUE(DocumentShows(*t.fv->ViewerByIndex(0), "Left words"));
+    EXPECT_TRUE(DocumentShows(*t.fv->ViewerByIndex(1), "Right words"));
+}
+
+TEST(FrameViewerLoad, PictureShowsBothFramesWithTheirTextsAndBevels)
+{
+    struct Case
+    {
+        const char* frameset;
+        bool frameBevels; // each frame a 2-pixel lowered bevel
+    };
+    const std::vector<Case> cases = {
+        {"<frameset cols=\"*,*\">", true},
+        {"<frameset cols=\"*,*\" border=\"0\">", false}, // the set's own bevel round both instead
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameset);
+        FramesOnHost t;
+        t.docs["set.htm"] = std::string(c.frameset) + "<frame src=\"a.htm\"><frame src=\"b.htm\"></frameset>";
+        t.docs["a.htm"] = "<body bgcolor=\"#FFFF00\"><p>Left words</p></body>";
+        t.docs["b.htm"] = "<body bgcolor=\"#00FFFF\"><p>Right words</p></body>";
+        t.fv->LoadRequested("set.htm");
+        const QImage p = Picture(*t.fv);
+        ASSERT_EQ(p.width(), 300);
+
+        // The frames meet in the middle; bevels shade their top-left dark and bottom-right light.
+        EXPECT_EQ(p.pixelColor(0, 100) == Shadow && p.pixelColor(1, 100) == Shadow, true);
+        EXPECT_EQ(p.pixelColor(299, 100), Highlight);
+        EXPECT_EQ(p.pixelColor(149, 100) == Highlight && p.pixelColor(148, 100) == Highlight, c.frameBevels);
+        EXPECT_EQ(p.pixelColor(150, 100) == Shadow && p.pixelColor(151, 100) == Shadow, c.frameBevels);
+        // Without frame bevels the pages meet at the middle line; either way they start 2 pixels in.
+        EXPECT_EQ(p.pixelColor(2, 100), QColor(255, 255, 0));
+        EXPECT_EQ(p.pixelColor(297, 100), QColor(0, 255, 255));
+        EXPECT_EQ(p.pixelColor(149, 100) == QColor(255, 255, 0), !c.frameBevels);
+        EXPECT_EQ(p.pixelColor(150, 100) == QColor(0, 255, 255), !c.frameBevels);
+
+        EXPECT_GT(DarkPixels(p, 4, 4, 146, 60), 20);
+        EXPECT_GT(DarkPixels(p, 154, 4, 296, 60), 20);
+        EXPECT_EQ(DarkPixels(p, 4, 120, 146, 196), 0);
+    }
+}
+
+TEST(FrameViewerLoad, LinkedStyleSheetReachesEachFrame)
+{
+    FramesOnHost t;
+    t.docs["set.htm"] = "<frameset rows=\"*,*\"><frame src=\"a.htm\"><frame src=\"b.htm\"></frameset>";
+    t.docs["a.htm"] = "<link rel=stylesheet href=\"site.css\"><p>Top";
+    t.docs["b.htm"] = "<link rel=stylesheet href=\"site.css\"><p>Bottom";
+    t.docs["site.css"] = "p { color: #FF0000 }";
+    t.fv->LoadRequested("set.htm");
+    EXPECT_EQ(t.requests, std::vector<std::string>({"set.htm", "a.htm", "site.css", "b.htm", "site.css"}));
+    const QImage p = Picture(*t.fv);
+    EXPECT_GT(RedPixels(p, 0, 0, 300, 100), 20);
+    EXPECT_GT(RedPixels(p, 0, 100, 300, 200), 20);
+}
