@@ -19,7 +19,9 @@
 
 struct FramesOnHost
 {
-    FramesOnHost()
+    // start names a folder inside the fresh one to start in; empty starts in the fresh one itself.
+    explicit FramesOnHost(const std::string& start = {})
+        : startDir(start.empty() ? dir : dir / start), folder((std::filesystem::create_directories(startDir), startDir))
     {
         fv = std::make_unique<html::TFrameViewer>();
         fv->SetParent(&host.control);
@@ -60,7 +62,8 @@ struct FramesOnHost
     testing_support::QtPumpRecorder pump;
     testing_support::ShownHost host;
     std::filesystem::path dir = testing_support::FreshTempDir();
-    testing_support::InFolder folder{dir};
+    std::filesystem::path startDir;
+    testing_support::InFolder folder;
     std::map<std::string, std::string> docs;
     std::vector<std::string> requests;
     // Runs inside every request, before it is answered.
