@@ -503,27 +503,3 @@ plat::TStringList& TFrameViewer::GetViewerEdgeList()
 }
 
 } // namespace html
-
-namespace html {
-
-void TFrameViewer::ParserAddFrame(plat::TComponent* FrameSet, TAttributeList* Attributes, const std::string& Path)
-{
-    static_cast<TSubFrameSet*>(FrameSet)->AppendFrame(Attributes, Path);
-}
-
-plat::TComponent* TFrameViewer::ParserAddFrameSet(plat::TComponent* FrameSet)
-{
-    return static_cast<TSubFrameSet*>(FrameSet)->AppendFrameSet();
-}
-
-void TFrameViewer::ParserFrameSetAttributes(plat::TComponent* FrameSet, TAttributeList* Attributes)
-{
-    static_cast<TSubFrameSet*>(FrameSet)->ApplyAttributes(*Attributes);
-}
-
-void TFrameViewer::ParserEndFrameSet(plat::TComponent* FrameSet)
-{
-    static_cast<TSubFrameSet*>(FrameSet)->FinishFrameSet();
-}
-
-} // namespace html
