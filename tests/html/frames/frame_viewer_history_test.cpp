@@ -115,3 +115,53 @@ TEST(FrameViewerHistory, EraseFreesEverySetButTheOneOnShow)
     EXPECT_EQ(t.SetsAlive(), 1);
     EXPECT_EQ(t.fv->CurFrameSet()->CurrentFile, "p3.htm");
 }
+
+TEST(FrameViewerHistory, BackToAFrameSetRequestsOnlyItsFramesAgain)
+{
+    FramesOnHost t;
+    t.fv->SetHistoryMaxCount(10);
+    t.docs["set.htm"] = "<frameset cols=\"*,*\"><frame src=\"a.htm\"><frame src=\"b.htm\"></frameset>";
+    t.docs["a.htm"] = "<p>Left";
+    t.docs["b.htm"] = "<p>Right";
+    t.docs["page.htm"] = "<p>Single";
+    t.fv->LoadRequested("set.htm");
+    html::TFrameSet* set = t.fv->CurFrameSet();
+    t.fv->LoadRequested("page.htm");
+    EXPECT_EQ(t.fv->ViewerTotal(), 1);
+
+    t.requests.clear();
+    t.fv->SetHistoryPos(1);
+    EXPECT_EQ(t.requests, std::vector<std::string>({"a.htm", "b.htm"}));
+    EXPECT_EQ(t.fv->CurFrameSet(), set);
+    EXPECT_EQ(set->Parent(), t.fv.get());
+    ASSERT_EQ(t.fv->ViewerTotal(), 2);
+    EXPECT_EQ(t.fv->ViewerByIndex(0)->DocumentText, "<p>Left");
+    EXPECT_EQ(t.fv->HistoryPos(), 1);
+
+    t.requests.clear();
+    t.fv->SetHistoryPos(0);
+    EXPECT_EQ(t.requests, std::vector<std::string>({"page.htm"}));
+    EXPECT_EQ(t.fv->CurFrameSet()->CurrentFile, "page.htm");
+    EXPECT_EQ(set->Parent(), nullptr);
+    EXPECT_EQ(t.SetsAlive(), 2);
+}
+
+TEST(FrameViewerHistory, MovesThatCannotBeMadeAreIgnored)
+{
+    FramesOnHost t;
+    t.fv->SetHistoryMaxCount(10);
+    LoadPages(t, 2);
+    int changes = 0;
+    t.fv->OnHistoryChange = [&](plat::TComponent*) { ++changes; };
+    for (int index : {-1, 0, 2, 5})
+        t.fv->SetHistoryPos(index);
+    // A viewer that reports work in progress makes the frame viewer busy.
+    t.fv->ViewerProcessing(t.fv->ViewerByIndex(0), true);
+    t.fv->SetHistoryPos(1);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(t.fv->CurFrameSet()->CurrentFile, "p1.htm");
+    t.fv->ViewerProcessing(t.fv->ViewerByIndex(0), false);
+    t.fv->SetHistoryPos(1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(t.fv->CurFrameSet()->CurrentFile, "p0.htm");
+}

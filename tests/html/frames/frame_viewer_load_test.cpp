@@ -140,3 +140,49 @@ TEST(FrameViewerLoad, LinkedStyleSheetReachesEachFrame)
     EXPECT_GT(RedPixels(p, 0, 0, 300, 100), 20);
     EXPECT_GT(RedPixels(p, 0, 100, 300, 200), 20);
 }
+
+TEST(FrameViewerLoad, ProcessingIsReportedOnceOnAndOnceOff)
+{
+    FramesOnHost t;
+    t.docs["set.htm"] = "<frameset cols=\"*,*\"><frame src=\"a.htm\"><frame src=\"b.htm\"></frameset>";
+    t.docs["a.htm"] = "<p>Left";
+    t.docs["b.htm"] = "<p>Right";
+    std::vector<bool> processing;
+    std::vector<bool> busyDuringRequests;
+    t.fv->OnProcessing = [&](plat::TComponent*, bool on) { processing.push_back(on); };
+    t.during = [&](const std::string&) { busyDuringRequests.push_back(t.fv->IsBusy()); };
+    t.fv->LoadRequested("set.htm");
+    EXPECT_EQ(processing, std::vector<bool>({true, false}));
+    EXPECT_EQ(busyDuringRequests, std::vector<bool>({true, true, true}));
+
+    // A viewer's own report counts only while no load runs, and a second viewer adds nothing.
+    processing.clear();
+    t.fv->ViewerProcessing(t.fv->ViewerByIndex(0), true);
+    t.fv->ViewerProcessing(t.fv->ViewerByIndex(1), true);
+    t.fv->ViewerProcessing(t.fv->ViewerByIndex(0), false);
+    EXPECT_TRUE(t.fv->IsBusy());
+    t.fv->ViewerProcessing(t.fv->ViewerByIndex(1), false);
+    EXPECT_EQ(processing, std::vector<bool>({true, false}));
+    EXPECT_FALSE(t.fv->IsBusy());
+}
+
+TEST(FrameViewerLoad, EdgeListNamesTheSidesEachViewerTouches)
+{
+    FramesOnHost t;
+    t.docs["set.htm"] = "<frameset rows=\"*,*\"><frame src=\"a.htm\">"
+                        "<frameset cols=\"*,*,*\"><frame src=\"b.htm\"><frame src=\"c.htm\"><frame src=\"d.htm\">"
+                        "</frameset></frameset>";
+    for (const char* name : {"a.htm", "b.htm", "c.htm"})
+        t.docs[name] = std::string("<p>") + name;
+    t.docs["d.htm"] = ""; // a document without content has no line
+    t.fv->LoadRequested("set.htm");
+    ASSERT_EQ(t.fv->ViewerTotal(), 4);
+    plat::TStringList& edges = t.fv->GetViewerEdgeList();
+    ASSERT_EQ(edges.Count(), 3);
+    const std::vector<std::string> expected = {"ltr", "lb", "b"};
+    for (int i = 0; i < edges.Count(); ++i) {
+        EXPECT_EQ(edges[i], expected[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(edges.Objects(i), t.fv->ViewerByIndex(i)) << i;
+    }
+    EXPECT_EQ(&t.fv->GetViewerEdgeList(), &edges);
+}
