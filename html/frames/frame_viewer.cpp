@@ -387,6 +387,13 @@ void TFrameViewer::EraseHistory()
         OnHistoryChange(this);
 }
 
+void TFrameViewer::SetServerRoot(const std::string& value)
+{
+    serverRoot_ = plat::Trim(value);
+    if (!serverRoot_.empty() && serverRoot_.back() == '\\')
+        serverRoot_.pop_back();
+}
+
 std::string TFrameViewer::FallbackFileName(const std::string& name) const
 {
     if (!HasRequestEvents())
@@ -409,7 +416,7 @@ std::string TFrameViewer::GetEffectiveBase()
 
 std::string TFrameViewer::ResolveURL(const std::string& URL)
 {
-    std::string S = UrlToServerPath(TrimBlanks(URL), ServerRoot);
+    std::string S = UrlToServerPath(TrimBlanks(URL), serverRoot_);
     const bool requestMode = HasRequestEvents();
     if ((S.size() >= 2 && S[1] == ':') || S.starts_with("\\\\"))
         return requestMode ? std::string() : S;

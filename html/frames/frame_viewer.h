@@ -86,7 +86,9 @@ public:
     void RememberVisit(const std::string& URL);
 
     TFrameViewerOptions FrameOptions = foPrintMonochromeBlack | foPrintTableBackground;
-    std::string ServerRoot;
+    const std::string& ServerRoot() const { return serverRoot_; }
+    // Stored without blanks round it and without one trailing "\"; new viewers get it.
+    void SetServerRoot(const std::string& value);
 
     TStringsRequestEvent OnStringsRequest;
     TStreamRequestEvent OnStreamRequest;
@@ -129,6 +131,7 @@ private:
     std::vector<TPageViewer*> BusyViewers;
     plat::TStringList EdgeList;
     std::string startFolder_;
+    std::string serverRoot_;
     // A top-level load or a history move is under way: another one does nothing, an erase waits.
     int topLevelDepth_ = 0;
     bool erasePending_ = false;
