@@ -83,8 +83,9 @@ TEST(Splitter, SplitCursorWithinFourPixelsOfAMovableLine)
     for (const Case& c : cases) {
         const plat::TCursor cursor = CursorAfterMove(*c.frame, c.x, 100);
         EXPECT_EQ(cursor == plat::crHSplit, c.split) << c.frame->Left() + c.x;
-        if (!c.split)
+        if (!c.split) {
             EXPECT_EQ(cursor, t.fv->Cursor()) << c.frame->Left() + c.x;
+        }
     }
 }
 
