@@ -1,5 +1,7 @@
 #include "frames_on_host.h"
 
+#include "html/frames/view_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -164,4 +166,33 @@ TEST(FrameViewerHistory, MovesThatCannotBeMadeAreIgnored)
     t.fv->SetHistoryPos(1);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(t.fv->CurFrameSet()->CurrentFile, "p0.htm");
+}
+
+TEST(FrameViewerHistory, BackToAnEntryOfALoadInPlaceShowsThatEntrysDocumentAgain)
+{
+    FramesOnHost t;
+    t.fv->SetHistoryMaxCount(10);
+    t.docs["a.htm"] = "<title>A</title><p>First";
+    t.docs["b.htm"] = "<title>B</title><p>Second";
+    t.fv->LoadRequested("a.htm");
+    html::TFrameSet& set = *t.fv->CurFrameSet();
+    ASSERT_EQ(t.fv->ViewerTotal(), 1);
+    auto* frame = static_cast<html::TViewFrame*>(set.Children.at(0));
+
+    // What a link in the single page does: the page is replaced in the same viewer and the set takes its name.
+    frame->Source = "b.htm";
+    frame->ReloadContent(0);
+    set.CurrentFile = "b.htm";
+    set.Title = "B";
+    t.fv->PushHistoryFromFrame("a.htm", "A", 0);
+    ASSERT_EQ(t.HistoryNames(), std::vector<std::string>({"b.htm", "a.htm"}));
+    EXPECT_EQ(t.fv->History().Objects(1), &set);
+
+    t.requests.clear();
+    t.fv->SetHistoryPos(1);
+    EXPECT_EQ(t.requests, std::vector<std::string>({"a.htm"}));
+    EXPECT_EQ(t.fv->ViewerByIndex(0)->DocumentText, "<title>A</title><p>First");
+    EXPECT_EQ(set.CurrentFile, "a.htm");
+    t.fv->SetHistoryPos(0);
+    EXPECT_EQ(t.fv->ViewerByIndex(0)->DocumentText, "<title>B</title><p>Second");
 }
