@@ -196,3 +196,38 @@ TEST(FrameViewerHistory, BackToAnEntryOfALoadInPlaceShowsThatEntrysDocumentAgain
     t.fv->SetHistoryPos(0);
     EXPECT_EQ(t.fv->ViewerByIndex(0)->DocumentText, "<title>B</title><p>Second");
 }
+
+TEST(FrameViewerHistory, EraseFreesTheNestedSetsOnlyTheFrameHistoriesHeld)
+{
+    FramesOnHost t;
+    t.docs["set.htm"] = "<frameset cols=\"*,*\"><frame src=\"inner.htm\"><frame src=\"b.htm\"></frameset>";
+    t.docs["inner.htm"] = "<frameset rows=\"*,*\"><frame src=\"b.htm\"><frame src=\"b.htm\"></frameset>";
+    t.docs["b.htm"] = "<p>b";
+    t.fv->LoadRequested("set.htm");
+    auto* frame = static_cast<html::TViewFrame*>(t.fv->CurFrameSet()->Children.at(0));
+    ASSERT_NE(frame->NestedSet, nullptr);
+    html::TSubFrameSet* shown = frame->NestedSet;
+
+    // An older entry of the frame that showed another nested set, now out of sight.
+    auto* older = new html::TSubFrameSet(frame, t.fv->CurFrameSet());
+    older->Hide();
+    frame->FrameHistory.AddObject("old.htm", older);
+    frame->FramePositions.push_back(std::make_unique<html::PositionObj>());
+    auto nestedSets = [&] {
+        int n = 0;
+        for (int i = 0; i < frame->ComponentCount(); ++i)
+            n += dynamic_cast<html::TSubFrameSet*>(frame->Components(i)) != nullptr;
+        return n;
+    };
+    ASSERT_EQ(nestedSets(), 2);
+
+    int changes = 0;
+    t.fv->OnHistoryChange = [&](plat::TComponent*) { ++changes; };
+    t.fv->EraseHistory();
+    EXPECT_EQ(nestedSets(), 1);
+    EXPECT_EQ(frame->NestedSet, shown);
+    EXPECT_EQ(frame->FrameHistory.Count(), 0);
+    EXPECT_EQ(frame->FramePositions.size(), 0u);
+    EXPECT_EQ(changes, 1); // no top-level entries, but frame-history entries
+    EXPECT_EQ(t.fv->ViewerTotal(), 3);
+}
