@@ -337,11 +337,13 @@ void TSubFrameSet::SplitterMouseDown(plat::TComponent* Sender, plat::TMouseButto
 {
     if (Button != plat::mbLeft)
         return;
-    if (NearOuterEdge(X, Y)) {
-        if (TFrameBase* parent = ParentFrameBase())
+    // Near its edge a nested set hands the press to the enclosing set; the top set keeps it, since its lines meet
+    // its own bevel there.
+    if (NearOuterEdge(X, Y))
+        if (TFrameBase* parent = ParentFrameBase()) {
             parent->SplitterMouseDown(Sender, Button, Shift, X + Left(), Y + Top());
-        return;
-    }
+            return;
+        }
     // The split cursor says that the last move chose a line that can be dragged.
     if (!ShowsSplitCursor(Sender) || SplitIndex < 1 || SplitIndex >= DimCount)
         return;

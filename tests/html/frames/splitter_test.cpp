@@ -163,3 +163,29 @@ TEST(Splitter, NearANestedSetsEdgeTheEnclosingLineIsTracked)
     // On the nested set's own line between its rows.
     EXPECT_EQ(CursorAfterMove(upper, 60, upper.Height() - 2), plat::crVSplit);
 }
+
+TEST(Splitter, LinesInsideTheSetsOwnBevelAreTrackedAndDroppedWhereTheyAreDrawn)
+{
+    // BORDER=0: no frame bevels, a 2-pixel bevel on the set; the pointer meets the line on that bevel.
+    FramesOnHost t;
+    t.docs["set.htm"] = "<frameset border=0 cols=\"*,*\"><frame src=\"a.htm\"><frame src=\"b.htm\"></frameset>";
+    t.docs["a.htm"] = t.docs["b.htm"] = "<p>Text";
+    t.fv->LoadRequested("set.htm");
+    QCoreApplication::processEvents();
+    TFrameSet& set = *t.fv->CurFrameSet();
+    ASSERT_EQ(ColumnBounds(t), (std::vector<Bounds>{{2, 148}, {150, 148}}));
+    QWidget* w = set.Widget();
+
+    QTest::mouseMove(w, QPoint(140, 1));
+    QTest::mouseMove(w, QPoint(150, 1));
+    EXPECT_EQ(set.Cursor(), plat::crHSplit);
+    QTest::mouseMove(w, QPoint(155, 1));
+    EXPECT_EQ(set.Cursor(), t.fv->Cursor());
+
+    QTest::mouseMove(w, QPoint(151, 1));
+    QTest::mousePress(w, Qt::LeftButton, {}, QPoint(151, 1));
+    QTest::mouseMove(w, QPoint(102, 1));
+    EXPECT_EQ(set.DragLine().BoundsRect(), (plat::TRect{101, 0, 103, 200}));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(102, 1));
+    EXPECT_EQ(ColumnBounds(t), (std::vector<Bounds>{{2, 100}, {102, 196}}));
+}
