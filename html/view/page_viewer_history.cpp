@@ -269,8 +269,8 @@ void TPageViewer::DeliverFormSubmit()
         }
     } keep{*this, std::move(pendingSubmit_)};
     if (keep.current && onFormSubmit_)
-        onFormSubmit_(Sender(), keep.current->Action, keep.current->Target, keep.current->EncType,
-                      keep.current->Method, &keep.current->Results);
+        onFormSubmit_(Sender(), keep.current->Action, keep.current->Target, keep.current->EncType, keep.current->Method,
+                      &keep.current->Results);
 }
 
 void TPageViewer::HandleMessage(plat::TMessage& message)

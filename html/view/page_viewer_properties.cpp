@@ -14,6 +14,17 @@
 
 namespace html {
 
+namespace {
+
+// The viewer keeps the handler and the document gets a copy, so that it reaches the host directly.
+template <class TEvent> void StoreAndCopy(TEvent& stored, TEvent& inDocument, TEvent handler)
+{
+    stored = std::move(handler);
+    inDocument = stored;
+}
+
+} // namespace
+
 void TPageViewer::CopyOptionsToDocument()
 {
     sectionList_->LinksActive = (viewerOptions_ & voOverLinksActive) != 0;
@@ -137,20 +148,17 @@ bool TPageViewer::RequestStream(const std::string& src, plat::TStream*& stream)
 
 void TPageViewer::SetOnBitmapRequest(TGetBitmapEvent handler)
 {
-    onBitmapRequest_ = std::move(handler);
-    sectionList_->OnBitmapRequest = onBitmapRequest_;
+    StoreAndCopy(onBitmapRequest_, sectionList_->OnBitmapRequest, std::move(handler));
 }
 
 void TPageViewer::SetOnImageRequest(TGetImageEvent handler)
 {
-    onImageRequest_ = std::move(handler);
-    sectionList_->OnImageRequest = onImageRequest_;
+    StoreAndCopy(onImageRequest_, sectionList_->OnImageRequest, std::move(handler));
 }
 
 void TPageViewer::SetOnScript(TScriptEvent handler)
 {
-    onScript_ = std::move(handler);
-    sectionList_->OnScript = onScript_;
+    StoreAndCopy(onScript_, sectionList_->OnScript, std::move(handler));
 }
 
 void TPageViewer::SetOnFormSubmit(TFormSubmitEvent handler)
@@ -169,44 +177,37 @@ void TPageViewer::SetOnFormSubmit(TFormSubmitEvent handler)
 
 void TPageViewer::SetOnObjectClick(TObjectClickEvent handler)
 {
-    onObjectClick_ = std::move(handler);
-    sectionList_->OnObjectClick = onObjectClick_;
+    StoreAndCopy(onObjectClick_, sectionList_->OnObjectClick, std::move(handler));
 }
 
 void TPageViewer::SetOnObjectFocus(TViewerObjectEvent handler)
 {
-    onObjectFocus_ = std::move(handler);
-    sectionList_->OnObjectFocus = onObjectFocus_;
+    StoreAndCopy(onObjectFocus_, sectionList_->OnObjectFocus, std::move(handler));
 }
 
 void TPageViewer::SetOnObjectBlur(TViewerObjectEvent handler)
 {
-    onObjectBlur_ = std::move(handler);
-    sectionList_->OnObjectBlur = onObjectBlur_;
+    StoreAndCopy(onObjectBlur_, sectionList_->OnObjectBlur, std::move(handler));
 }
 
 void TPageViewer::SetOnObjectChange(TViewerObjectEvent handler)
 {
-    onObjectChange_ = std::move(handler);
-    sectionList_->OnObjectChange = onObjectChange_;
+    StoreAndCopy(onObjectChange_, sectionList_->OnObjectChange, std::move(handler));
 }
 
 void TPageViewer::SetOnPanelCreate(TPanelCreateEvent handler)
 {
-    onPanelCreate_ = std::move(handler);
-    sectionList_->OnPanelCreate = onPanelCreate_;
+    StoreAndCopy(onPanelCreate_, sectionList_->OnPanelCreate, std::move(handler));
 }
 
 void TPageViewer::SetOnPanelDestroy(TPanelDestroyEvent handler)
 {
-    onPanelDestroy_ = std::move(handler);
-    sectionList_->OnPanelDestroy = onPanelDestroy_;
+    StoreAndCopy(onPanelDestroy_, sectionList_->OnPanelDestroy, std::move(handler));
 }
 
 void TPageViewer::SetOnPanelPrint(TPanelPrintEvent handler)
 {
-    onPanelPrint_ = std::move(handler);
-    sectionList_->OnPanelPrint = onPanelPrint_;
+    StoreAndCopy(onPanelPrint_, sectionList_->OnPanelPrint, std::move(handler));
 }
 
 } // namespace html

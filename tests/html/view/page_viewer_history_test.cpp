@@ -159,12 +159,11 @@ TEST(PageViewerHistory, JumpToANamedPositionAddsAnEntryOnlyWhenTheViewMoved)
         int entries;
     };
     const std::vector<Step> steps = {
-        {"#mid", true, 2},      // names compare without case
-        {"#MID", false, 2},     // already there
-        {"#nowhere", false, 2}, // not in the document
-        {"#top", true, 3},
-        {"page.htm#Mid", true, 4}, // the file on show, by name
-        {"page.htm", false, 4},    // the file on show without a destination
+        {"#mid", true, 2},                                 // names compare without case
+        {"#MID", false, 2},                                // already there
+        {"#nowhere", false, 2},                            // not in the document
+        {"#top", true, 3},      {"page.htm#Mid", true, 4}, // the file on show, by name
+        {"page.htm", false, 4},                            // the file on show without a destination
     };
     for (const Step& s : steps) {
         const int32_t before = f.viewer.VertPos();
@@ -206,11 +205,9 @@ TEST(PageViewerHistory, FollowsLinksByTheirExtensionUnlessTheHostHandlesThem)
         uint8_t kind;
     };
     const std::vector<Case> cases = {
-        {"next.htm", false, "next.htm", 0},
-        {"next.htmlx", false, "next.htmlx", 0}, // counts as ".HTML"
-        {"Pic.GIF", false, "Pic.GIF", 2},
-        {"notes.txt", false, "", 0}, // an extension not listed
-        {"next.htm", true, "", 0},   // the host took the click
+        {"next.htm", false, "next.htm", 0}, {"next.htmlx", false, "next.htmlx", 0}, // counts as ".HTML"
+        {"Pic.GIF", false, "Pic.GIF", 2},   {"notes.txt", false, "", 0},            // an extension not listed
+        {"next.htm", true, "", 0},                                                  // the host took the click
     };
     for (const Case& k : cases) {
         HistoryFixture f;
@@ -295,7 +292,9 @@ TEST(PageViewerHistory, VisitedLinksCompareWithoutCaseAndKeepTheNewest)
         {[&] { f.viewer.RecordVisit(plat::LowerCase(c)); },
          {plat::LowerCase(c)},
          {{"b.htm", false}, {"C.htm", true}, {"#mid", false}}},
-        {[&] { f.viewer.RecordVisit(b); }, {b, plat::LowerCase(c)}, {{"b.htm", true}, {"C.htm", true}, {"#mid", false}}},
+        {[&] { f.viewer.RecordVisit(b); },
+         {b, plat::LowerCase(c)},
+         {{"b.htm", true}, {"C.htm", true}, {"#mid", false}}},
         // A repeat moves to the front.
         {[&] { f.viewer.RecordVisit(c); }, {c, b}, {{"b.htm", true}, {"C.htm", true}, {"#mid", false}}},
         // Two kept: the oldest goes, its link keeps its colour until the next load.
@@ -420,8 +419,8 @@ TEST(PageViewerSubmit, ViewerFreedWithASubmissionOnItsWayLeavesNothing)
 TEST(PageViewerSubmit, AFocusedControlOutOfViewIsBroughtToTheMiddle)
 {
     HistoryFixture f;
-    f.viewer.LoadHtmlFile(
-        f.WriteFile("form.htm", TallPage("F", "<form><input name=\"top\"></form>") + "<form><input name=\"end\"></form>"));
+    f.viewer.LoadHtmlFile(f.WriteFile("form.htm", TallPage("F", "<form><input name=\"top\"></form>") +
+                                                      "<form><input name=\"end\"></form>"));
     const auto* controls = f.viewer.FormControls();
     ASSERT_NE(controls, nullptr);
     ASSERT_EQ(controls->size(), 2u);
@@ -438,8 +437,8 @@ TEST(PageViewerSubmit, AFocusedControlOutOfViewIsBroughtToTheMiddle)
     int stranger = 0;
     const std::vector<Case> cases = {
         {end, 0, end->PositionY() - half},
-        {top, 0, 0},          // in view already
-        {top, 300, 0},        // above the view
+        {top, 0, 0},           // in view already
+        {top, 300, 0},         // above the view
         {&stranger, 300, 300}, // not a control of the document
     };
     for (const Case& k : cases) {

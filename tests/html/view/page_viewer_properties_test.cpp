@@ -4,8 +4,8 @@
 #include "html/images/bitmap_cache.h"
 #include "html/view/page_viewer.h"
 #include "platform/core/streams.h"
-#include "platform/gui/bitmap.h"
 #include "platform/core/stringlist.h"
+#include "platform/gui/bitmap.h"
 
 #include "viewer_on_host.h"
 
@@ -94,16 +94,12 @@ TEST(PageViewerProperties, SettersClampTrimAndCopyTheirValues)
              v.SetDefOverLinkColor(3);
          },
          docColors, "1 2 3"},
-        {"pre font",
-         [](TPageViewer& v) { v.SetDefPreFontName(std::string(40, 'x')); },
+        {"pre font", [](TPageViewer& v) { v.SetDefPreFontName(std::string(40, 'x')); },
          [](TPageViewer& v) { return std::to_string(v.Document().PreFontName.size()) + " " + v.DefPreFontName; },
          "33 " + std::string(40, 'x')},
-        {"pre font same but case",
-         [](TPageViewer& v) { v.SetDefPreFontName("COURIER NEW"); },
+        {"pre font same but case", [](TPageViewer& v) { v.SetDefPreFontName("COURIER NEW"); },
          [](TPageViewer& v) { return v.DefPreFontName + "/" + v.Document().PreFontName; }, "Courier New/Courier New"},
-        {"options",
-         [](TPageViewer& v) { v.SetViewerOptions(voOverLinksActive | voShowDummyCaret); },
-         flags, "L--C"},
+        {"options", [](TPageViewer& v) { v.SetViewerOptions(voOverLinksActive | voShowDummyCaret); }, flags, "L--C"},
         {"options back", [](TPageViewer& v) { v.SetViewerOptions(voPrintMonochromeBlack); }, flags, "--M-"},
     };
     for (const Case& k : cases) {
