@@ -51,9 +51,11 @@ TPageViewer::TPageViewer(plat::TComponent* owner) : plat::TWinControl(owner)
     measureCanvas_ = plat::CreateScreenCanvas();
     sectionList_ = std::make_unique<TSectionList>(this, paintPanel_);
     sectionList_->OnBackgroundChange = [this](TSectionList* document) { SectionBackgroundChanged(document); };
+    sectionList_->OnControlEnter = [this](void* control) { ScrollControlIntoView(control); };
     sectionList_->ShowImages = true;
     SetColor(DefBackground);
     ApplyDefaults();
+    CopyOptionsToDocument();
 
     SetBounds(0, 0, 150, 150);
 }
@@ -76,9 +78,12 @@ void TPageViewer::ApplyDefaults()
 
 void TPageViewer::SetImageCacheCount(int value)
 {
-    imageCacheCount_ = std::max(0, value);
-    if (OwnsImageCache && sectionList_->ImageCache)
-        sectionList_->ImageCache->MaxAge = imageCacheCount_;
+    value = std::clamp(value, 0, 20);
+    if (value == imageCacheCount_)
+        return;
+    imageCacheCount_ = value;
+    if (sectionList_->ImageCache)
+        sectionList_->ImageCache->TrimTo(imageCacheCount_);
 }
 
 void TPageViewer::SetOuterBase(const std::string& base)

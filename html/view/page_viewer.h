@@ -2,6 +2,7 @@
 // The single-document viewer control: owns one document, lays it out for its own width, paints it on a child
 // panel and scrolls it with two bars, one of them with a 32-bit range.
 #include "html/doc/document_owner.h"
+#include "html/doc/form_data.h"
 #include "html/style/colors.h"
 #include "html/view/parsed_head.h"
 #include "platform/gui/controls.h"
@@ -10,21 +11,26 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 class TCanvas;
 class TPanel;
 class TScrollBar;
 class T32ScrollBar;
+class TMemoryStream;
 class TStream;
 class TStrings;
 } // namespace plat
 
 namespace html {
 
+class TFontObj;
+class TFormControlObj;
 class TPaintPanel;
 class TSectionList;
 class TStringBitmapList;
+class TViewFrame;
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TPageBorderStyle { pbFocused, pbNone, pbSingle };
@@ -35,6 +41,7 @@ enum TViewerOption : uint32_t {
     voPrintTableBackground = 1u << 2,
     voPrintMonochromeBlack = 1u << 3,
     voShowVScroll = 1u << 4,
+    voShowDummyCaret = 1u << 5,
 };
 using TViewerOptions = uint32_t;
 
@@ -48,6 +55,28 @@ using TMetaRefreshType = std::function<void(plat::TComponent* Sender, int Delay,
 using TParseEvent = std::function<void(plat::TComponent* Sender, std::string& Source)>;
 using TSoundRequestEvent =
     std::function<void(plat::TComponent* Sender, const std::string& SRC, int Loop, bool Terminate)>;
+
+// History, visited links, positions, properties and events.
+// Handled comes in false; true tells the viewer that the host took care of the click.
+using THotSpotClickEvent = std::function<void(plat::TComponent* Sender, const std::string& SRC, bool& Handled)>;
+// An include directive of the page: the handler gets its parameters ("name=value" lines) and may leave text in
+// Buffer, which is read in place of the directive.
+using TViewerIncludeEvent = std::function<void(plat::TComponent* Sender, const std::string& Command,
+                                               std::unique_ptr<plat::TStringList> Params, std::string& Buffer)>;
+using TViewerLinkEvent = std::function<void(plat::TComponent* Sender, const std::string& Rel, const std::string& Rev,
+                                            const std::string& Href)>;
+// A linked resource (a style sheet) asked of the host; a Stream left nil means there is nothing to read. The
+// stream stays the host's.
+using TGetStreamEvent =
+    std::function<void(plat::TComponent* Sender, const std::string& SRC, plat::TMemoryStream*& Stream)>;
+
+// One history entry: where the view stood when the document was left, its kind, and its form values.
+struct PositionObj
+{
+    int64_t TopPos = 0;  // as ReadingPos gives it
+    uint8_t DocKind = 0; // 0 HTML, 1 plain text, 2 image
+    std::unique_ptr<TFormData> SavedFormData;
+};
 
 class TPageViewer;
 
@@ -121,7 +150,7 @@ public:
     TPageBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TPageBorderStyle value);
     TViewerOptions ViewerOptions() const { return viewerOptions_; }
-    void SetViewerOptions(TViewerOptions value) { viewerOptions_ = value; }
+    void SetViewerOptions(TViewerOptions value);
     int ImageCacheCount() const { return imageCacheCount_; }
     void SetImageCacheCount(int value);
 
@@ -153,6 +182,99 @@ public:
     TMetaRefreshType OnMetaRefresh;
     TProgressEvent OnProgress;
     TProcessingEvent OnProcessing;
+
+    // History, visited links, positions, properties and events.
+    // The link under the mouse, set by the mouse handling.
+    std::string HoverURL;
+    // The frame that owns the viewer; nullptr for a viewer of its own, which alone keeps visited links.
+    TViewFrame* FrameOwner = nullptr;
+    std::string ServerRoot;
+    // Index of the entry of the document on show; 0 is the newest.
+    int HistoryIndex = 0;
+
+    // Follows HoverURL inside the viewer: a named position, another HTML file or a picture.
+    virtual void FollowHotSpot();
+    // The host's answer to a click on HoverURL; false when nobody listens.
+    virtual bool AskHotSpotClick();
+    std::string LinkToFileName(const std::string& url) override;
+    // Scrolls to the named position; false when the name is empty or not in the document.
+    bool JumpToAnchor(const std::string& name);
+
+    // Called once the new document is on show; the entry of the old one takes over formData.
+    void PushHistory(const std::string& oldName, const std::string& oldTitle, int64_t oldPos,
+                     std::unique_ptr<TFormData> formData, uint8_t oldKind);
+    void EmptyHistory();
+    int HistoryMaxCount() const { return historyMaxCount_; }
+    void SetHistoryMaxCount(int value);
+    // URLs, titles and positions of the history, newest first.
+    const plat::TStringList& History() const { return history_; }
+    const plat::TStringList& TitleHistory() const { return titleHistory_; }
+    const TFreeList<PositionObj>& PositionHistory() const { return positionHistory_; }
+
+    void RecordVisit(const std::string& url);
+    // Shows every link of the document whose URL was visited in its visited colour.
+    void FlagVisitedLinks();
+    void SetVisitedMaxCount(int value);
+    // Full URLs, newest first.
+    const plat::TStringList& Visited() const { return visited_; }
+
+    // The document's submission: kept and delivered by message 1124, once the click or key that caused it has
+    // been handled. A second one before the message arrives replaces the first.
+    void QueueFormSubmit(TSender Sender, const std::string& Action, const std::string& Target,
+                         const std::string& EncType, const std::string& Method, plat::TStringList* Results);
+    void DeliverFormSubmit();
+    // The document's answer to a form control taking the focus: brings it into view.
+    void ScrollControlIntoView(void* obj);
+    // The document's lists; nullptr while the document has none.
+    const std::vector<TFormControlObj*>* FormControls() const;
+    const std::vector<TFontObj*>* DocumentLinks() const;
+    // The values of the document's forms; nullptr without forms. Restoring nullptr does nothing.
+    std::unique_ptr<TFormData> SaveFormState();
+    void RestoreFormState(const TFormData* data);
+
+    bool ViewImages() const;
+    void SetViewImages(bool value);
+    void SetDefBackground(TColor value);
+    void SetDefPreFontName(const std::string& value);
+    void SetDefFontSize(int32_t value);
+    void SetDefHotSpotColor(TColor value);
+    void SetDefVisitedLinkColor(TColor value);
+    void SetDefOverLinkColor(TColor value);
+    void SetNoSelect(bool value);
+    void SetServerRoot(const std::string& value);
+
+    THotSpotClickEvent OnHotSpotClick;
+    plat::TNotifyEvent OnHistoryChange;
+    // Given to the tree builder at each parse.
+    TViewerIncludeEvent OnInclude;
+    TViewerLinkEvent OnLink;
+    TGetStreamEvent OnViewerStreamRequest;
+    bool RequestStream(const std::string& src, plat::TStream*& stream) override;
+    TSender Sender() override { return static_cast<plat::TComponent*>(this); }
+
+    // Events that the document raises itself: each setter copies the handler into the document.
+    const TGetBitmapEvent& OnBitmapRequest() const { return onBitmapRequest_; }
+    void SetOnBitmapRequest(TGetBitmapEvent handler);
+    const TGetImageEvent& OnImageRequest() const { return onImageRequest_; }
+    void SetOnImageRequest(TGetImageEvent handler);
+    const TScriptEvent& OnScript() const { return onScript_; }
+    void SetOnScript(TScriptEvent handler);
+    const TFormSubmitEvent& OnFormSubmit() const { return onFormSubmit_; }
+    void SetOnFormSubmit(TFormSubmitEvent handler);
+    const TObjectClickEvent& OnObjectClick() const { return onObjectClick_; }
+    void SetOnObjectClick(TObjectClickEvent handler);
+    const TViewerObjectEvent& OnObjectFocus() const { return onObjectFocus_; }
+    void SetOnObjectFocus(TViewerObjectEvent handler);
+    const TViewerObjectEvent& OnObjectBlur() const { return onObjectBlur_; }
+    void SetOnObjectBlur(TViewerObjectEvent handler);
+    const TViewerObjectEvent& OnObjectChange() const { return onObjectChange_; }
+    void SetOnObjectChange(TViewerObjectEvent handler);
+    const TPanelCreateEvent& OnPanelCreate() const { return onPanelCreate_; }
+    void SetOnPanelCreate(TPanelCreateEvent handler);
+    const TPanelDestroyEvent& OnPanelDestroy() const { return onPanelDestroy_; }
+    void SetOnPanelDestroy(TPanelDestroyEvent handler);
+    const TPanelPrintEvent& OnPanelPrint() const { return onPanelPrint_; }
+    void SetOnPanelPrint(TPanelPrintEvent handler);
 
 protected:
     void WMSize() override;
@@ -205,6 +327,34 @@ private:
     TPageBorderStyle borderStyle_ = pbFocused;
     TViewerOptions viewerOptions_ = voPrintTableBackground | voPrintMonochromeBlack;
     int imageCacheCount_ = 5;
+
+    // History, visited links, positions, properties and events.
+    void HandleMessage(plat::TMessage& message) override;
+    void CopyOptionsToDocument();
+    // A link run's URL in the form the visited list holds.
+    std::string FullLinkURL(const std::string& link);
+
+    struct TPendingSubmit
+    {
+        std::string Action, Target, EncType, Method;
+        plat::TStringList Results;
+    };
+    int historyMaxCount_ = 0;
+    plat::TStringList history_, titleHistory_;
+    TFreeList<PositionObj> positionHistory_;
+    plat::TStringList visited_;
+    // The submission waiting for its messages; freed once the last of them is delivered.
+    std::unique_ptr<TPendingSubmit> pendingSubmit_;
+    int submitsPosted_ = 0;
+    TGetBitmapEvent onBitmapRequest_;
+    TGetImageEvent onImageRequest_;
+    TScriptEvent onScript_;
+    TFormSubmitEvent onFormSubmit_;
+    TObjectClickEvent onObjectClick_;
+    TViewerObjectEvent onObjectFocus_, onObjectBlur_, onObjectChange_;
+    TPanelCreateEvent onPanelCreate_;
+    TPanelDestroyEvent onPanelDestroy_;
+    TPanelPrintEvent onPanelPrint_;
 };
 
 } // namespace html
