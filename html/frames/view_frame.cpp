@@ -248,8 +248,8 @@ void TViewFrame::BuildViewer()
     viewer->OnEnter = [master](plat::TComponent* sender) { master->ViewerEntered(sender); };
     if (fv.HasRequestEvents())
         viewer->OnViewerStreamRequest = [&fv](plat::TComponent* sender, const std::string& src,
-                                              plat::TStream*& stream) {
-            return fv.ViewerStreamRequest(sender, src, stream);
+                                              plat::TMemoryStream*& stream) {
+            fv.ViewerStreamRequest(sender, src, stream);
         };
     viewer->OnDestroying = [&fv](TFramePageViewer* gone) { fv.ViewerDestroyed(gone); };
     if (NoScroll)
