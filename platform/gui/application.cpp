@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace plat {
 
 void PrepareApplication()
@@ -60,6 +62,15 @@ int QtMessageBox(const std::string& text, const std::string& caption, MsgKind ki
             made.emplace_back(box.addButton(QString::fromUtf8(c.label), c.role), c.result);
     if (made.empty())
         made.emplace_back(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk);
+    // The first button is the default; Esc answers Cancel, else No, else OK, as the class library's boxes do.
+    box.setDefaultButton(static_cast<QPushButton*>(made.front().first));
+    for (int escape : {mrCancel, mrNo, mrOk}) {
+        auto it = std::find_if(made.begin(), made.end(), [escape](const auto& m) { return m.second == escape; });
+        if (it != made.end()) {
+            box.setEscapeButton(it->first);
+            break;
+        }
+    }
     box.exec();
     for (auto& [button, result] : made)
         if (box.clickedButton() == button)
