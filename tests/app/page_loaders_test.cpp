@@ -128,7 +128,7 @@ TEST(ToolBarLoaders, LoadWhatTheTestExtractionFindsAndBeepOtherwise)
             f.Edit3->setFocus();
             QTest::keyClick(f.Edit3, Qt::Key_L, Qt::AltModifier);
             // The shortcut clicks the button after its short press animation.
-            QTest::qWaitFor([&] { return w.log.size() >= c.log.size(); }, 2000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w.log.size() >= c.log.size(); }, 2000));
         } else {
             QTest::mouseClick(f.findChild<QPushButton*>(QString::fromLatin1(c.control)), Qt::LeftButton);
         }

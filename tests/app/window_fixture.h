@@ -9,6 +9,7 @@
 #include "platform/core/hooks.h"
 #include "platform/core/streams.h"
 #include "platform/core/strings.h"
+#include "platform/gui/ansi_text.h"
 #include "support/paths.h"
 #include "zip/component/zip_extractor.h"
 
