@@ -84,6 +84,27 @@ QLineEdit* AddEdit(QToolBar& bar, const char* name, int width)
     return edit;
 }
 
+struct TNumberLoaderNames
+{
+    const char* caption;
+    const char* captionText;
+    const char* edit;
+    int editWidth;
+    const char* button;
+    const char* range;
+};
+
+void AddNumberLoader(QToolBar& bar, const TNumberLoaderNames& names, TPlainLabel*& caption, QLineEdit*& edit,
+                     QPushButton*& button, TPlainLabel*& range)
+{
+    caption = AddLabel(bar, names.caption, names.captionText);
+    edit = AddEdit(bar, names.edit, names.editWidth);
+    AddSeparators(bar, 1);
+    button = AddButton(bar, names.button, "&Laden");
+    AddSeparators(bar, 1);
+    range = AddLabel(bar, names.range, "(..)");
+}
+
 QAction* AddItem(QMenu& menu, const char* name, const char* text, bool enabled)
 {
     QAction* action = menu.addAction(QString::fromLatin1(text));
@@ -207,19 +228,11 @@ void TForm1::MakeToolBar()
     AddSeparators(bar, 1);
     Button8 = AddButton(bar, "Button8", ">");
     AddSeparators(bar, 2);
-    Label5 = AddLabel(bar, "Label5", "Beitrag-Nr.: ");
-    Edit2 = AddEdit(bar, "Edit2", 59);
-    AddSeparators(bar, 1);
-    Button9 = AddButton(bar, "Button9", "&Laden");
-    AddSeparators(bar, 1);
-    Label4 = AddLabel(bar, "Label4", "(..)");
+    // The post loader and the archive page loader: a caption, the number field, the button, the range.
+    AddNumberLoader(bar, {"Label5", "Beitrag-Nr.: ", "Edit2", 59, "Button9", "Label4"}, Label5, Edit2, Button9, Label4);
     AddSeparators(bar, 2);
-    Label6 = AddLabel(bar, "Label6", "Archiv-Nr.: ");
-    Edit3 = AddEdit(bar, "Edit3", 60);
-    AddSeparators(bar, 1);
-    Button10 = AddButton(bar, "Button10", "&Laden");
-    AddSeparators(bar, 1);
-    Label3 = AddLabel(bar, "Label3", "(..)");
+    AddNumberLoader(bar, {"Label6", "Archiv-Nr.: ", "Edit3", 60, "Button10", "Label3"}, Label6, Edit3, Button10,
+                    Label3);
     // Both buttons read "&Laden"; Alt+L belongs to the first, where two equal mnemonics would only move the focus.
     Button10->setShortcut(QKeySequence());
 
