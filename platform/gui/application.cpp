@@ -29,6 +29,8 @@ namespace {
 int QtMessageBox(const std::string& text, const std::string& caption, MsgKind kind, unsigned buttons)
 {
     QMessageBox box;
+    // A message can carry a page's name or address: it is shown as it stands, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(FromAnsi(text));
     box.setWindowTitle(FromAnsi(caption));
     switch (kind) {

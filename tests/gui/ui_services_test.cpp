@@ -54,6 +54,7 @@ TEST(MessageBox, ShowsGermanButtonsAndAnswersWithThePressedOne)
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             title = box->windowTitle().toStdString();
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
             QAbstractButton* toPress = nullptr;
             for (QAbstractButton* b : box->buttons()) {
                 seen.push_back(b->text().toStdString());
