@@ -143,8 +143,8 @@ TForm1::TForm1(const TViewerFactory& makeViewer, QWidget* parent) : QMainWindow(
         viewer_ = makeViewer(*this, *Pane1);
     if (!viewer_)
         viewer_ = std::make_unique<TNoViewer>();
-    loaders_ = std::make_unique<TPageLoaders>(state_, static_cast<TForumView&>(*this),
-                                              static_cast<TStatusView&>(*this), *requests_, *viewer_);
+    loaders_ = std::make_unique<TPageLoaders>(state_, static_cast<TForumView&>(*this), static_cast<TStatusView&>(*this),
+                                              *requests_, *viewer_);
 
     resize(800, 600);
     CentreOnScreen(*this);
@@ -198,8 +198,7 @@ void TForm1::MakeMenus()
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Bind(this, AddItem(*PopupMenu3, "URLBrowser1", "URL -> Browser", true), &QAction::triggered,
-         &TForm1::URL1Click);
+    Bind(this, AddItem(*PopupMenu3, "URLBrowser1", "URL -> Browser", true), &QAction::triggered, &TForm1::URL1Click);
     Bind(this, AddItem(*PopupMenu3, "URLZwischenablage2", "URL -> Zwischenablage", true), &QAction::triggered,
          &TForm1::URLZwischenablage1Click);
 }

@@ -53,8 +53,7 @@ public:
 
     // --- the frame viewer's events
     void FrameViewer1StreamRequest(void* Sender, const std::string& SRC, plat::TStream*& Stream);
-    void FrameViewer1HotSpotTargetClick(void* Sender, const std::string& Target, const std::string& URL,
-                                        bool& Handled);
+    void FrameViewer1HotSpotTargetClick(void* Sender, const std::string& Target, const std::string& URL, bool& Handled);
     void FrameViewer1HotSpotTargetCovered(void* Sender, const std::string& Target, const std::string& URL);
     // hitImage: the link under the mouse lies on an image.
     void FrameViewer1RightClick(void* Sender, const std::string& HitURL, bool hitImage);

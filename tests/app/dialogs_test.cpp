@@ -46,8 +46,7 @@ TEST(Browser, OnlyWebAndMailAddressesLeaveTheProgram)
         app::BrowserRecorder browser;
         EXPECT_EQ(app::OpenInBrowser(c.url), c.opened != nullptr) << c.url;
         EXPECT_EQ(hooks.beeps, c.opened ? 0 : 1) << c.url;
-        EXPECT_EQ(browser.opened, c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{})
-            << c.url;
+        EXPECT_EQ(browser.opened, c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{}) << c.url;
     }
 }
 
@@ -96,8 +95,7 @@ TEST(ExternalSiteDialog, IsASizeableToolWindowThatOpensOnlyWebAddresses)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Externe Website im Standardbrowser aufrufen"));
     EXPECT_EQ(dialog.size(), QSize(535, 96));
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::Tool));
-    EXPECT_EQ(dialog.Label2->text(),
-              QStringLiteral("Auf den Link klicken um die URL im Standardbrowser zu starten."));
+    EXPECT_EQ(dialog.Label2->text(), QStringLiteral("Auf den Link klicken um die URL im Standardbrowser zu starten."));
     EXPECT_EQ(dialog.Label1->textFormat(), Qt::PlainText);
     EXPECT_EQ(dialog.Label2->textFormat(), Qt::PlainText);
     // Whatever the caption holds, only a web address is handed on; the dialog closes either way.

@@ -100,9 +100,17 @@ TEST(ToolBarLoaders, LoadWhatTheTestExtractionFindsAndBeepOtherwise)
         {"20000", nullptr, "Button9", {}, 1, "20000.htm"}, // x2xxxx.zip is missing
         {"abc", nullptr, "Button9", {}, 1, ""},
         {"-3", nullptr, "Button9", {}, 1, ""},
-        {"12345", nullptr, "Button9",
-         {"extract forumA\\x1xxxx.zip 1", "load 12345.htm", "extract forumA\\x1xxxx.zip 1"}, 0, "12345.htm"},
-        {nullptr, "7", "Button10", {"extract " + index + " 1", "load seite7.dat", "extract " + index + " 1"}, 0,
+        {"12345",
+         nullptr,
+         "Button9",
+         {"extract forumA\\x1xxxx.zip 1", "load 12345.htm", "extract forumA\\x1xxxx.zip 1"},
+         0,
+         "12345.htm"},
+        {nullptr,
+         "7",
+         "Button10",
+         {"extract " + index + " 1", "load seite7.dat", "extract " + index + " 1"},
+         0,
          "seite7.dat"},
         {nullptr, "13", "Button10", {"extract " + index + " 0"}, 1, "seite13.dat"},
         {nullptr, "0", "Button10", {}, 1, ""},
@@ -254,8 +262,8 @@ TEST(HistoryButtons, MoveOneEntryAndBeepAtEitherEnd)
         w.viewer->historyPos = c.pos;
         w.log.clear();
         QTest::mouseClick(w.form().findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
-        const std::string what = std::string(c.button) + " at " + std::to_string(c.pos) + " of " +
-                                 std::to_string(c.count);
+        const std::string what =
+            std::string(c.button) + " at " + std::to_string(c.pos) + " of " + std::to_string(c.count);
         if (c.newPos < 0) {
             EXPECT_EQ(w.hooks.beeps, 1) << what;
             EXPECT_TRUE(w.log.empty()) << what;
@@ -273,11 +281,11 @@ TEST(UnboundExtractions, WriteTheTypedPostOrPageIntoTmp)
     {
         const char* post;
         const char* page;
-        bool post6; // Button6Click, else Button7Click
+        bool post6;       // Button6Click, else Button7Click
         const char* file; // written under tmp, "" for a beep
     };
     const std::vector<Case> cases = {
-        {"42", "", true, "42.htm"},   {"007", "", true, ""}, {"abc", "", true, ""},
+        {"42", "", true, "42.htm"},     {"007", "", true, ""}, {"abc", "", true, ""},
         {"", "7", false, "seite7.dat"}, {"", "0", false, ""},
     };
     for (const Case& c : cases) {

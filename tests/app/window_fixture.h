@@ -29,8 +29,8 @@ public:
         std::string name;
         int paneWidth, paneHeight;
         bool windowShown;
-        bool answered;      // the request handler returned a stream
-        std::string bytes;  // what it held
+        bool answered;     // the request handler returned a stream
+        std::string bytes; // what it held
     };
 
     ViewerRecorder(app::TForm1& form, QWidget& pane, std::vector<std::string>& log)
@@ -50,7 +50,9 @@ public:
         loads.push_back(load);
         // Without an answer the frame viewer reads the name as a disk file, which these start folders lack.
         if (!stream)
-            throw plat::Exception("Datei " + name + " kann nicht ge\xF6" "ffnet werden");
+            throw plat::Exception("Datei " + name +
+                                  " kann nicht ge\xF6"
+                                  "ffnet werden");
     }
     void EraseHistory() override { log_.push_back("erase history"); }
     int HistoryCount() const override { return historyCount; }
