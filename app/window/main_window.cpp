@@ -138,6 +138,7 @@ TForm1::TForm1(const TViewerFactory& makeViewer, QWidget* parent) : QMainWindow(
     splitterLayout->addWidget(Pane1);
     setCentralWidget(SplitterWnd1);
     MakeStatusBar();
+    MakeSaveDialog();
 
     if (makeViewer)
         viewer_ = makeViewer(*this, *Pane1);
@@ -166,6 +167,7 @@ void TForm1::MakeMenus()
 {
     QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
     Speichernunter1 = AddItem(*bearbeiten, "Speichernunter1", "Speichern &unter ...", false);
+    Bind(this, Speichernunter1, &QAction::triggered, &TForm1::SaveDocumentAs);
     Drucken1 = AddItem(*bearbeiten, "Drucken1", "&Drucken", true);
     Beenden1 = AddItem(*bearbeiten, "Beenden1", "&Beenden", true);
     QMenu* ansicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
@@ -190,7 +192,8 @@ void TForm1::MakeMenus()
     Bind(this, AddItem(*PopupMenu2, "Quelltextanzeigen1", "&Quelltext anzeigen", false), &QAction::triggered,
          &TForm1::ShowSelectionAsSource);
     AddItem(*PopupMenu2, "QuelltextZwischenablage1", "Quelltext -> Zwischenablage", false);
-    AddItem(*PopupMenu2, "Speichernunter2", "Speichern &unter...", false);
+    Bind(this, AddItem(*PopupMenu2, "Speichernunter2", "Speichern &unter...", false), &QAction::triggered,
+         &TForm1::SaveDocumentAs);
     Bind(this, AddItem(*PopupMenu2, "Drucken2", "&Drucken", true), &QAction::triggered, &TForm1::Drucken1Click);
     Bind(this, AddItem(*PopupMenu2, "URLZwischenablage3", "URL -> Zwischenablage", true), &QAction::triggered,
          &TForm1::URLZwischenablage3Click);

@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QFileDialog;
 class QPushButton;
 class QToolBar;
 
@@ -67,8 +68,12 @@ public:
     void URLZwischenablage3Click();
     // Behind disabled items only.
     void ShowSelectionAsSource();
+    // Copies the page named in panel 0 from the start folder's "tmp" to a file the user chooses; a name that
+    // is not a plain file name beeps.
+    void SaveDocumentAs();
 
     const std::string& PanelText(int panel) const { return panelTexts_[panel]; }
+    void SetPanelText(int panel, const std::string& text) override;
     const std::string& RightClickURL() const { return rightClickURL_; }
     const std::string& SaveDir() const { return saveDir_; }
     const TForumState& State() const { return state_; }
@@ -102,6 +107,7 @@ public:
     QMenu* PopupMenu1; // a link on an image
     QMenu* PopupMenu2; // a place without a link
     QMenu* PopupMenu3; // a link
+    QFileDialog* SaveDialog1;
 
 protected:
     // Asks once whether to end; "Nein" keeps the window open.
@@ -110,6 +116,7 @@ protected:
 private:
     void MakeToolBar();
     void MakeStatusBar();
+    void MakeSaveDialog();
     void MakeMenus();
     void ExtractToTmp(const std::string& archive, const std::string& entry);
 
@@ -120,8 +127,6 @@ private:
     void SetForumItemIndex(int index) override;
     void SetArchivePageCaption(const std::string& caption) override;
     void SetPostRangeCaption(const std::string& caption) override;
-    // TStatusView
-    void SetPanelText(int panel, const std::string& text) override;
 
     TForumState state_;
     std::string saveDir_;

@@ -7,7 +7,9 @@
 #include "support/forum_fixture.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -133,4 +135,66 @@ TEST(SourceWindow, RichEditFollowsTheWindowsSizeAndReceivesTheSelection)
     EXPECT_TRUE(modal);
     EXPECT_EQ(pasted, "<p>Auswahl \xFC</p>");
     EXPECT_EQ(source.RichEdit1->size(), QSize(792, 563)) << "grown by the window's growth";
+}
+
+TEST(SaveDocumentAs, CopiesThePageNamedInPanelZeroFromTmpAndRefusesOtherNames)
+{
+    const std::filesystem::path source = testing_support::ForumCopy();
+    struct Case
+    {
+        const char* panel0;
+        const char* offered; // the file name the dialog proposes; nullptr: a beep and no dialog
+        const char* filter;
+    };
+    const std::vector<Case> cases = {
+        {"42.htm", "42.htm", "HTML Files (*.htm)"},
+        {"messages/42.htm", "42.htm", "HTML Files (*.htm)"},
+        {"seite7.dat", "seite7.dat", "DAT Files (*.dat)"},
+        {"messages/sub/42.htm", nullptr, nullptr},
+        {"..\\forumA\\x.zip", nullptr, nullptr},
+        {"../forumA", nullptr, nullptr},
+        {"", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path start = testing_support::FreshTempDir();
+        std::filesystem::create_directory_symlink(source / "forumA", start / "forumA");
+        std::filesystem::create_directories(start / "saved");
+        Window w(start);
+        app::TForm1& f = w.form();
+        // The pages as the unbound extractions leave them in tmp.
+        f.Edit2->setText(QStringLiteral("42"));
+        f.Button6Click();
+        f.Edit3->setText(QStringLiteral("7"));
+        f.Button7Click();
+        f.SetPanelText(0, c.panel0);
+        const std::filesystem::path target = start / "saved" / "kopie";
+        std::string offered, filter;
+        bool dialog = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            dialog = true;
+            offered = std::filesystem::path(d->selectedFiles().value(0).toStdString()).filename().string();
+            filter = d->selectedNameFilter().toStdString();
+            EXPECT_EQ(d->directory().absolutePath().toStdString(), start.string());
+            d->selectFile(QString::fromStdString(target.string()));
+            static_cast<QDialog*>(d)->accept(); // the file dialog checks the name as its Save button does
+        });
+        f.SaveDocumentAs();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog, c.offered != nullptr) << c.panel0;
+        if (c.offered) {
+            EXPECT_EQ(offered, c.offered) << c.panel0;
+            EXPECT_EQ(filter, c.filter) << c.panel0;
+            EXPECT_EQ(testing_support::ReadFile(target.string() + ".htm"),
+                      testing_support::ReadFile(start / "tmp" / c.offered))
+                << c.panel0;
+            EXPECT_EQ(f.SaveDir(), (start / "saved").string()) << "the next dialog opens where this one was left";
+            EXPECT_EQ(w.hooks.beeps, 0) << c.panel0;
+        } else {
+            EXPECT_EQ(w.hooks.beeps, 1) << c.panel0;
+            EXPECT_EQ(f.SaveDir(), start.string());
+        }
+    }
 }
