@@ -7,6 +7,7 @@
 #include "platform/gui/panels.h"
 #include "platform/gui/screen_metrics.h"
 #include "platform/gui/scrollbars.h"
+#include "platform/gui/timer.h"
 
 #include <algorithm>
 
@@ -54,6 +55,7 @@ TPageViewer::TPageViewer(plat::TComponent* owner) : plat::TWinControl(owner)
     sectionList_->ShowImages = true;
     SetColor(DefBackground);
     ApplyDefaults();
+    CreateMouseTimers();
 
     SetBounds(0, 0, 150, 150);
 }
@@ -140,6 +142,7 @@ void TPageViewer::ClearDocument()
 {
     if (Busy)
         return;
+    hotSpotTimer_->SetEnabled(false);
     sectionList_->ResetDocument();
     if (OwnsImageCache && sectionList_->ImageCache)
         sectionList_->ImageCache->Clear();
