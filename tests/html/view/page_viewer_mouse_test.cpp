@@ -19,6 +19,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -486,4 +487,105 @@ TEST(PageViewerMouse, LoadAndReleaseFromATimerWhileAutoScrollingLeaveNothingBehi
     QTest::qWait(300);
     // QTest remembers the held button for the tests that follow.
     QTest::mouseRelease(host.control.Widget(), Qt::LeftButton, {}, start);
+}
+
+namespace {
+
+const char* const ImagePage =
+    "<p><img src=\"bild.gif\" width=\"40\" height=\"30\"> Text</p>"
+    "<p><a href=\"bild.htm\"><img src=\"verweis.gif\" width=\"40\" height=\"20\"></a></p>"
+    "<form action=\"go.htm\"><input type=\"image\" name=\"k\" src=\"knopf.gif\" width=\"40\" height=\"20\"></form>";
+
+struct ImageFixture : MouseFixture
+{
+    ImageFixture() : MouseFixture(ImagePage) {}
+    // A point dx, dy into the n-th image of the page from the top (0 the first), in the paint panel.
+    QPoint IntoImage(int n, int dx, int dy)
+    {
+        std::vector<TImageObj*> seen;
+        for (int32_t y = 0; y < viewer.DocHeight; ++y)
+            for (int32_t x = 0; x < viewer.PaintPanel().Width(); ++x) {
+                TImageObj* image = nullptr;
+                int32_t ix = 0, iy = 0;
+                if (!viewer.Document().ImageAtPoint(x, y, image, ix, iy) ||
+                    std::find(seen.begin(), seen.end(), image) != seen.end())
+                    continue;
+                if (static_cast<int>(seen.size()) == n)
+                    return QPoint(x - ix + dx, y - iy + dy - viewer.Document().YOff);
+                seen.push_back(image);
+            }
+        ADD_FAILURE() << "no image " << n;
+        return {};
+    }
+};
+
+} // namespace
+
+TEST(PageViewerMouse, CursorTellsLinksImagesAndTextApart)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<QPoint(ImageFixture&)> where;
+        plat::TCursor cursor;
+    };
+    const std::vector<Case> cases = {
+        {"plain text", [](ImageFixture& f) { return f.At("Text", 1); }, plat::crCross},
+        {"below the page", [](ImageFixture&) { return QPoint(150, 170); }, plat::crArrow},
+        {"an image", [](ImageFixture& f) { return f.IntoImage(0, 5, 5); }, plat::crArrow},
+        {"an image in a link", [](ImageFixture& f) { return f.IntoImage(1, 5, 5); }, crHandCursor},
+        {"an image input", [](ImageFixture& f) { return f.IntoImage(2, 5, 5); }, crHandCursor},
+    };
+    for (const Case& k : cases) {
+        ImageFixture f;
+        f.viewer.SetCursor(plat::crCross);
+        f.viewer.OnImageOver = [](plat::TComponent*, TImageObj*, plat::TShiftState, int, int) {};
+        QTest::mouseMove(f.Panel(), k.where(f));
+        EXPECT_EQ(f.viewer.PaintPanel().Cursor(), k.cursor) << k.name;
+    }
+}
+
+TEST(PageViewerMouse, ImageEventsNameTheImageAndThePointInsideIt)
+{
+    ImageFixture f;
+    std::vector<std::string> events;
+    std::vector<TImageObj*> images;
+    f.viewer.OnImageOver = [&](plat::TComponent* s, TImageObj* image, plat::TShiftState, int x, int y) {
+        EXPECT_EQ(s, &f.viewer);
+        images.push_back(image);
+        events.push_back("over " + std::to_string(x) + "," + std::to_string(y));
+    };
+    f.viewer.OnImageClick = [&](plat::TComponent*, TImageObj* image, plat::TMouseButton button, plat::TShiftState,
+                                int x, int y) {
+        images.push_back(image);
+        events.push_back("click " + std::to_string(button) + " " + std::to_string(x) + "," + std::to_string(y));
+    };
+    TImageObj* hit = nullptr;
+    f.viewer.OnRightClick = [&](plat::TComponent*, TRightClickParameters& p) {
+        hit = p.HitImage;
+        events.push_back("right " + std::to_string(p.HitImageX) + "," + std::to_string(p.HitImageY));
+    };
+    const QPoint p = f.IntoImage(0, 7, 9);
+    QTest::mouseMove(f.Panel(), p);
+    QTest::mouseClick(f.Panel(), Qt::LeftButton, {}, p);
+    QTest::mouseClick(f.Panel(), Qt::RightButton, {}, p);
+    EXPECT_EQ(events, (std::vector<std::string>{"over 7,9", "click 0 7,9", "click 1 7,9", "right 7,9"}));
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_NE(images[0], nullptr);
+    EXPECT_EQ(images[1], images[0]);
+    EXPECT_EQ(hit, images[0]);
+}
+
+TEST(PageViewerMouse, ClickOnAnImageInputSubmitsItsFormWithThePoint)
+{
+    ImageFixture f;
+    std::vector<std::string> submitted;
+    f.viewer.Document().OnSubmit = [&](TSender, const std::string& action, const std::string&, const std::string&,
+                                       const std::string&, plat::TStringList* results) {
+        submitted.push_back(action + " " + results->Text());
+    };
+    const QPoint p = f.IntoImage(2, 6, 4);
+    QTest::mouseClick(f.Panel(), Qt::LeftButton, {}, p);
+    EXPECT_EQ(submitted, std::vector<std::string>{"go.htm k.x=6\r\nk.y=4\r\n"});
+    EXPECT_TRUE(f.clicks.empty()) << "an image input is no link";
 }
