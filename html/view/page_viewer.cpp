@@ -55,7 +55,7 @@ TPageViewer::TPageViewer(plat::TComponent* owner) : plat::TWinControl(owner)
     sectionList_->ShowImages = true;
     SetColor(DefBackground);
     ApplyDefaults();
-    CreateMouseTimers();
+    SetUpMouseAndKeys();
 
     SetBounds(0, 0, 150, 150);
 }

@@ -283,7 +283,7 @@ private:
     int imageCacheCount_ = 5;
 
     // Mouse and keys.
-    void CreateMouseTimers();
+    void SetUpMouseAndKeys();
     void EndPanning();
     void AutoScrollStep();
     // The view's top at y, kept within the document; the new top.

@@ -33,7 +33,7 @@ bool IsWordChar(char c)
 
 } // namespace
 
-void TPageViewer::CreateMouseTimers()
+void TPageViewer::SetUpMouseAndKeys()
 {
     SetWantArrows(true);
     hotSpotTimer_ = std::make_unique<plat::TTimer>();

@@ -55,6 +55,8 @@ struct MouseFixture : ViewerOnHost
 {
     explicit MouseFixture(const std::string& html = Page)
     {
+        // Away from every window: Qt moves nothing when a test puts the pointer where it already stands.
+        QCursor::setPos(QPoint(2999, 2999));
         Show(viewer, html);
         viewer.OnHotSpotClick = [this](plat::TComponent*, const std::string& url, bool&) { clicks.push_back(url); };
         viewer.OnMouseDouble = [this](plat::TComponent*, plat::TMouseButton, plat::TShiftState, int, int) {
@@ -286,6 +288,15 @@ TEST(PageViewerMouse, HoverOverALinkShowsItsCursorAndLeavingClearsIt)
     EXPECT_FALSE(f.viewer.HotSpotTimer().Enabled());
 }
 
+TEST(PageViewerMouse, ClearingTheDocumentStopsTheLeaveTimer)
+{
+    MouseFixture f;
+    QTest::mouseMove(f.Panel(), f.At("Verweis", 2));
+    ASSERT_TRUE(f.viewer.HotSpotTimer().Enabled());
+    f.viewer.ClearDocument();
+    EXPECT_FALSE(f.viewer.HotSpotTimer().Enabled());
+}
+
 TEST(PageViewerMouse, HotSpotTickDoesNothingWhileBusy)
 {
     MouseFixture f;
@@ -369,26 +380,30 @@ TEST(PageViewerMouse, ReleaseElsewhereOrAnotherPressEndsPanning)
     {
         const char* name;
         std::function<void(QWidget*)> gesture;
+        bool leftHeld;
     };
     const std::vector<Case> cases = {
         {"middle release after moving",
          [](QWidget* w) {
              QTest::mousePress(w, Qt::MiddleButton, {}, QPoint(100, 100));
              QTest::mouseRelease(w, Qt::MiddleButton, {}, QPoint(100, 104));
-         }},
+         },
+         false},
         {"left press while panning",
          [](QWidget* w) {
              QTest::mouseClick(w, Qt::MiddleButton, {}, QPoint(100, 100));
-             QTest::mousePress(w, Qt::LeftButton, {}, QPoint(100, 100));
-             QTest::mouseRelease(w, Qt::MiddleButton, {}, QPoint(100, 100));
-         }},
+             QTest::mousePress(w, Qt::LeftButton, {}, QPoint(30, 60));
+         },
+         true},
     };
     for (const Case& k : cases) {
         MouseFixture f(LongPage());
         k.gesture(f.Panel());
         EXPECT_FALSE(f.viewer.Panning) << k.name;
-        EXPECT_FALSE(f.viewer.LeftSelecting) << k.name << ": the press does nothing else";
+        EXPECT_FALSE(f.viewer.MouseIsDown) << k.name << ": the press does nothing else";
         EXPECT_EQ(f.viewer.PaintPanel().Cursor(), f.viewer.Cursor()) << k.name;
+        if (k.leftHeld)
+            QTest::mouseRelease(f.Panel(), Qt::LeftButton, {}, QPoint(30, 60));
     }
 }
 
@@ -478,6 +493,8 @@ TEST(PageViewerMouse, LoadAndReleaseFromATimerWhileAutoScrollingLeaveNothingBehi
     other.OnTimer = [&](plat::TComponent*) {
         other.SetEnabled(false);
         ++loads;
+        EXPECT_TRUE(viewer->AutoScrolling);
+        EXPECT_LT(viewer->VertPos(), 3000) << "the view has been scrolling";
         Show(*viewer, "<p>Eine andere Seite</p>");
         viewer->Release();
     };
