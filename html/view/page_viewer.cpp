@@ -7,6 +7,7 @@
 #include "platform/gui/panels.h"
 #include "platform/gui/screen_metrics.h"
 #include "platform/gui/scrollbars.h"
+#include "platform/gui/timer.h"
 
 #include <algorithm>
 
@@ -56,6 +57,7 @@ TPageViewer::TPageViewer(plat::TComponent* owner) : plat::TWinControl(owner)
     SetColor(DefBackground);
     ApplyDefaults();
     CopyOptionsToDocument();
+    SetUpMouseAndKeys();
 
     SetBounds(0, 0, 150, 150);
 }
@@ -145,6 +147,7 @@ void TPageViewer::ClearDocument()
 {
     if (Busy)
         return;
+    hotSpotTimer_->SetEnabled(false);
     sectionList_->ResetDocument();
     if (OwnsImageCache && sectionList_->ImageCache)
         sectionList_->ImageCache->Clear();
