@@ -5,6 +5,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/streams.h"
+#include "platform/gui/cursors.h"
 #include "platform/gui/fixed_advances.h"
 #include "platform/gui/screen_metrics.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,6 +209,36 @@ TEST(PageViewerLoad, FileLoadsKeepOrResetTheViewAndRefuseWhatTheyCannotLoad)
     EXPECT_EQ(f.viewer.VertPos(), 0);
     EXPECT_EQ(f.viewer.DocKind, 1);
     EXPECT_EQ(f.parser.kinds.back(), TParseKind::PlainText);
+}
+
+TEST(PageViewerLoad, FileLoadsShowTheHourglassUntilTheyEndAlsoWhenTheyFail)
+{
+    LoadFixture f;
+    plat::TScreenCursorScope before(plat::crCross); // what the host showed before the load
+    const std::string page = f.WriteFile("p.htm", "a");
+    const std::string missing = (f.dir / "missing.htm").string();
+    plat::TMemoryStream stream;
+    stream.WriteString("a");
+    std::vector<plat::TCursor> seen;
+    f.viewer.OnParseBegin = [&](plat::TComponent*, std::string&) { seen.push_back(plat::ScreenCursor()); };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> load;
+        std::vector<plat::TCursor> during;
+    };
+    const std::vector<Case> cases = {
+        {"html file", [&] { f.viewer.LoadHtmlFile(page); }, {plat::crHourGlass}},
+        {"text file", [&] { f.viewer.LoadPlainTextFile(page); }, {plat::crHourGlass}},
+        {"missing file", [&] { EXPECT_THROW(f.viewer.LoadHtmlFile(missing), plat::EInOutError); }, {}},
+        {"stream", [&] { f.viewer.LoadSourceStream(stream); }, {plat::crCross}},
+    };
+    for (const Case& k : cases) {
+        seen.clear();
+        k.load();
+        EXPECT_EQ(seen, k.during) << k.name;
+        EXPECT_EQ(plat::ScreenCursor(), plat::crCross) << k.name;
+    }
 }
 
 TEST(PageViewerLoad, PicturePageWritesTheNameAsAnAttributeWhateverItsLength)
