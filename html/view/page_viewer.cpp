@@ -158,7 +158,19 @@ void TPageViewer::ClearDocument()
     hScrollBar_->Hide();
     CaretIndex = 0;
     SelAnchor = -1;
+    StopSound();
     Invalidate();
+}
+
+std::unique_ptr<TFormData> TPageViewer::SaveFormState()
+{
+    return sectionList_->SaveFormData();
+}
+
+void TPageViewer::RestoreFormState(const TFormData* state)
+{
+    if (state)
+        sectionList_->RestoreFormData(*state);
 }
 
 void TPageViewer::MetaCallback(plat::TComponent*, const std::string& HttpEq, const std::string& Name,

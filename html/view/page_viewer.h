@@ -17,6 +17,7 @@ class TPanel;
 class TScrollBar;
 class T32ScrollBar;
 class TStream;
+class TStringList;
 class TStrings;
 } // namespace plat
 
@@ -25,6 +26,8 @@ namespace html {
 class TPaintPanel;
 class TSectionList;
 class TStringBitmapList;
+template <class T> class TFreeList;
+using TFormData = TFreeList<plat::TStringList>;
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TPageBorderStyle { pbFocused, pbNone, pbSingle };
@@ -95,6 +98,11 @@ public:
     void ReportViewerProgress(int percent) override;
     void ProgressFinished();
     void SetBusy(bool value);
+
+    // Form state: the values of the document's forms, one list per form; nullptr for a document without forms.
+    // Restoring puts them back into the forms of the same page loaded again; nullptr restores nothing.
+    std::unique_ptr<TFormData> SaveFormState();
+    void RestoreFormState(const TFormData* state);
 
     // Scrolling.
     void ArrangeScrollBars();

@@ -124,7 +124,8 @@ TEST(PageViewerForum, PostPictureMatchesTheReportedLayout)
     QCoreApplication::processEvents();
     ASSERT_FALSE(viewer.TitleText.empty());
     ASSERT_GT(viewer.DocHeight, ViewerHeight);
-    EXPECT_EQ(viewer.requests.back(), "style.css");
+    ASSERT_FALSE(viewer.requests.empty());
+    EXPECT_EQ(viewer.requests.back(), "style.css") << "the sheet came through the stream request";
 
     const QImage whole = viewer.Widget()->grab().toImage();
     const QImage picture = viewer.PaintPanel().Widget()->grab().toImage();

@@ -1,6 +1,7 @@
 // The viewer parses with the tree builder unless a test replaces the parse: loads give the document's title and
 // its sections.
 #include "html/doc/section_list.h"
+#include "html/forms/edit_control.h"
 #include "html/parser/doc_dump.h"
 #include "html/view/page_viewer.h"
 #include "html/view/paint_panel.h"
@@ -152,4 +153,35 @@ TEST(PageViewerParse, PaintForcedInsideAPumpingSheetRequestPaintsNothing)
     EXPECT_TRUE(std::any_of(dump.begin(), dump.end(),
                             [](const std::string& line) { return line.find("Nach dem Blatt") != std::string::npos; }))
         << "the parse went on after the request";
+}
+
+TEST(PageViewerParse, FormStateComesBackIntoTheSamePageLoadedAgain)
+{
+    ParseFixture f;
+    const std::string page = "<form><input name=\"q\" value=\"Heizung\"></form><p>Suche</p>";
+    plat::TMemoryStream stream;
+    stream.WriteString("<p>ohne Formular</p>");
+    f.viewer.LoadSourceStream(stream);
+    EXPECT_EQ(f.viewer.SaveFormState(), nullptr) << "a page without forms has no state";
+
+    const auto edit = [&f]() -> plat::TEdit& {
+        const auto& controls = *f.viewer.Document().FormControlList;
+        EXPECT_EQ(controls.size(), 1u);
+        return *dynamic_cast<TEditFormControlObj&>(*controls.at(0)).Edit();
+    };
+    const auto load = [&] {
+        stream.Clear();
+        stream.WriteString(page);
+        f.viewer.LoadSourceStream(stream);
+    };
+    load();
+    edit().SetText("Kaminofen");
+    const std::unique_ptr<TFormData> state = f.viewer.SaveFormState();
+    ASSERT_NE(state, nullptr);
+    load();
+    EXPECT_EQ(edit().Text(), "Heizung");
+    f.viewer.RestoreFormState(nullptr);
+    EXPECT_EQ(edit().Text(), "Heizung");
+    f.viewer.RestoreFormState(state.get());
+    EXPECT_EQ(edit().Text(), "Kaminofen");
 }

@@ -189,6 +189,30 @@ TEST(PageViewer, LayoutPutsTheEnginesTextCursorInPlaceOfTheIBeam)
     }
 }
 
+TEST(PageViewer, LayoutWidthLeavesRoomForBarAndFrameAndIsNeverNegative)
+{
+    struct Case
+    {
+        int width;
+        TScrollStyle bars;
+        TPageBorderStyle border;
+        int32_t layoutWidth;
+    };
+    const std::vector<Case> cases = {
+        {300, ssBoth, pbFocused, 281}, {300, ssVertical, pbNone, 283}, {300, ssHorizontal, pbSingle, 297},
+        {300, ssNone, pbNone, 299},    {10, ssBoth, pbFocused, 0},     {2, ssNone, pbSingle, 0},
+    };
+    for (const Case& k : cases) {
+        ShownViewer s(k.width);
+        s.viewer.SetScrollBars(k.bars);
+        s.viewer.SetBorderStyle(k.border);
+        s.Load({50});
+        const zel_test::RootProbe& probe = *s.sections[0];
+        EXPECT_EQ(probe.RightEdgeAtLayOut - probe.LeftEdgeAtLayOut, k.layoutWidth)
+            << k.width << "/" << k.bars << "/" << k.border;
+    }
+}
+
 TEST(PageViewer, ReadingPositionNamesTheTopBlockAndKeepsLargeOffsets)
 {
     ShownViewer s;
