@@ -8,12 +8,13 @@
 #include "html/layout/table.h"
 #include "html/layout/text_layout.h"
 #include "html/layout/text_section.h"
+#include "html/view/page_viewer.h"
 #include "html/view/paint_panel.h"
 #include "platform/gui/scrollbars.h"
 #include "platform/gui/screen_metrics.h"
 
 #include "gui/control_recorder.h"
-#include "sheet_viewer.h"
+#include "html/support/sheet_serving.h"
 #include "support/capture.h"
 #include "support/forum_fixture.h"
 #include "support/paths.h"
@@ -107,9 +108,9 @@ TEST(PageViewerForum, PostPictureMatchesTheReportedLayout)
     const std::filesystem::path copy = testing_support::ForumCopy();
     const std::string index = (copy / "forumA" / "x.zip").string();
     const std::string posts = (copy / "forumA" / "x0xxxx.zip").string();
-    SheetViewer viewer;
-    viewer.sheets["style.css"] = testing_support::Capture("unzip -p '" + index + "' style.css");
-    ASSERT_FALSE(viewer.sheets["style.css"].empty());
+    testing_support::SheetServing<TPageViewer> viewer;
+    viewer.Sheets["style.css"] = testing_support::Capture("unzip -p '" + index + "' style.css");
+    ASSERT_FALSE(viewer.Sheets["style.css"].empty());
     viewer.SetParent(&host.control);
     viewer.SetBounds(0, 0, ViewerWidth, ViewerHeight);
 
@@ -124,8 +125,8 @@ TEST(PageViewerForum, PostPictureMatchesTheReportedLayout)
     QCoreApplication::processEvents();
     ASSERT_FALSE(viewer.TitleText.empty());
     ASSERT_GT(viewer.DocHeight, ViewerHeight);
-    ASSERT_FALSE(viewer.requests.empty());
-    EXPECT_EQ(viewer.requests.back(), "style.css") << "the sheet came through the stream request";
+    ASSERT_FALSE(viewer.Requests.empty());
+    EXPECT_EQ(viewer.Requests.back(), "style.css") << "the sheet came through the stream request";
 
     const QImage whole = viewer.Widget()->grab().toImage();
     const QImage picture = viewer.PaintPanel().Widget()->grab().toImage();

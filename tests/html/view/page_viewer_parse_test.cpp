@@ -7,7 +7,7 @@
 #include "html/view/paint_panel.h"
 #include "platform/core/streams.h"
 
-#include "sheet_viewer.h"
+#include "html/support/sheet_serving.h"
 #include "viewer_on_host.h"
 
 #include <QCoreApplication>
@@ -118,7 +118,7 @@ TEST(PageViewerParse, PaintForcedInsideAPumpingSheetRequestPaintsNothing)
     plat::TScreenProviderScope provider{std::make_shared<plat::TFixedAdvanceProvider>()};
     testing_support::QtPumpRecorder pump;
     testing_support::ShownHost host;
-    SheetViewer viewer;
+    testing_support::SheetServing<TPageViewer> viewer;
     viewer.SetParent(&host.control);
     viewer.SetBounds(0, 0, 300, 200);
     plat::TMemoryStream first;
@@ -130,8 +130,8 @@ TEST(PageViewerParse, PaintForcedInsideAPumpingSheetRequestPaintsNothing)
     constexpr int32_t Untouched = -7;
     bool busy = false;
     int32_t pageBottom = 0;
-    viewer.sheets["s.css"] = "p { color: red }";
-    viewer.onRequest = [&] {
+    viewer.Sheets["s.css"] = "p { color: red }";
+    viewer.DuringRequest = [&] {
         busy = viewer.Busy;
         viewer.Document().PageBottom = Untouched;
         viewer.PaintPanel().Invalidate();
@@ -142,7 +142,7 @@ TEST(PageViewerParse, PaintForcedInsideAPumpingSheetRequestPaintsNothing)
     plat::TMemoryStream second;
     second.WriteString("<p>Vor dem Blatt</p><link rel=\"stylesheet\" href=\"s.css\"><p>Nach dem Blatt</p>");
     viewer.LoadSourceStream(second);
-    EXPECT_EQ(viewer.requests, std::vector<std::string>{"s.css"});
+    EXPECT_EQ(viewer.Requests, std::vector<std::string>{"s.css"});
     EXPECT_TRUE(busy);
     EXPECT_EQ(pageBottom, Untouched) << "the half-built document was painted";
 
