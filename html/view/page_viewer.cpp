@@ -2,6 +2,7 @@
 
 #include "html/doc/section_list.h"
 #include "html/images/bitmap_cache.h"
+#include "html/images/shared_graphics.h"
 #include "html/view/paint_panel.h"
 #include "platform/core/strings.h"
 #include "platform/gui/panels.h"
@@ -129,6 +130,9 @@ void TPageViewer::LayoutDocument()
     DocHeight = sectionList_->LayOut(measureCanvas_.get(), 0, std::max(0, width), ClientHeight(), maxWidth, curs);
     DocWidth = maxWidth;
     ArrangeScrollBars();
+    // The engine's own text cursor stands in for the system's I-beam.
+    if (Cursor() == plat::crIBeam)
+        SetCursor(crIBeamCursor);
 }
 
 void TPageViewer::LayoutKeepingPosition()
@@ -162,6 +166,7 @@ void TPageViewer::ClearDocument()
     hScrollBar_->Hide();
     CaretIndex = 0;
     SelAnchor = -1;
+    StopSound();
     Invalidate();
 }
 

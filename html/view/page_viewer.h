@@ -21,6 +21,7 @@ class TScrollBar;
 class T32ScrollBar;
 class TMemoryStream;
 class TStream;
+class TStringList;
 class TStrings;
 class TTimer;
 } // namespace plat

@@ -126,9 +126,9 @@ QRect ToQRect(const TRect& r)
 
 } // namespace
 
-void SetCanvasBridge(CanvasBridge bridge)
+CanvasBridge SetCanvasBridge(CanvasBridge bridge)
 {
-    Bridge() = std::move(bridge);
+    return std::exchange(Bridge(), std::move(bridge));
 }
 
 QColor QtColor(TColor color)
