@@ -77,9 +77,7 @@ TEST(FrameViewerReentry, FailedLoadKeepsTheOldSetOnShow)
         FramesOnHost t;
         t.fv->SetHistoryMaxCount(10);
         if (i == 2) {
-            t.docs["page.htm"] = "<frameset cols=\"*,*\"><frame src=\"a.htm\"><frame src=\"b.htm\"></frameset>";
-            t.docs["a.htm"] = "<p>Frame A";
-            t.docs["b.htm"] = "<p>Frame B";
+            t.TwoFrames("page.htm", "cols=\"*,*\"", "<p>Frame A", "<p>Frame B");
         } else {
             t.docs["page.htm"] = "<p>Shown page";
         }
