@@ -465,6 +465,12 @@ bool TFrameViewer::ViewerStreamRequest(plat::TComponent* Sender, const std::stri
     return true;
 }
 
+void TFrameViewer::Repaint()
+{
+    if (CurFrameSet_)
+        CurFrameSet_->Repaint();
+}
+
 int TFrameViewer::ViewerTotal()
 {
     return static_cast<int>(CurFrameSet_->Viewers.size());
