@@ -464,6 +464,12 @@ void TFrameViewer::ViewerStreamRequest(plat::TComponent* Sender, const std::stri
     Stream = StyleStream.get();
 }
 
+void TFrameViewer::Repaint()
+{
+    if (CurFrameSet_)
+        CurFrameSet_->Repaint();
+}
+
 int TFrameViewer::ViewerTotal()
 {
     return static_cast<int>(CurFrameSet_->Viewers.size());

@@ -41,6 +41,8 @@ public:
     const plat::TStringList& TitleHistory() const { return TitleHistory_; }
 
     bool IsBusy() const { return LoadBusy || ViewersBusy; }
+    // Repaints the set on show, which repaints every frame.
+    void Repaint() override;
 
     // A name as a file name, for the fall-back of request mode and for file mode; in request mode only names
     // inside the start folder come out (an absolute, drive, share or ".." name gives "").

@@ -27,6 +27,14 @@ bool ShowsSplitCursor(plat::TComponent* sender)
     return control && (control->Cursor() == plat::crVSplit || control->Cursor() == plat::crHSplit);
 }
 
+// The part of area that a child takes: size long from offset on, across the whole of area.
+plat::TRect StripOf(bool rows, const plat::TRect& area, int offset, int size)
+{
+    if (rows)
+        return {area.Left, area.Top + offset, area.Right, area.Top + offset + size};
+    return {area.Left + offset, area.Top, area.Left + offset + size, area.Bottom};
+}
+
 void ShowCursor(plat::TComponent* sender, plat::TCursor cursor)
 {
     if (auto* control = dynamic_cast<plat::TWinControl*>(sender))
@@ -203,10 +211,8 @@ void TSubFrameSet::ComputeSizes(int ALeft, int ATop, int AWidth, int AHeight)
     int before = 0;
     const size_t n = std::min(Children.size(), Sizes.size());
     for (size_t i = 0; i < n; ++i) {
-        if (Rows)
-            Children[i]->ComputeSizes(ALeft, ATop + before, AWidth, Sizes[i]);
-        else
-            Children[i]->ComputeSizes(ALeft + before, ATop, Sizes[i], AHeight);
+        const plat::TRect strip = StripOf(Rows, {ALeft, ATop, ALeft + AWidth, ATop + AHeight}, before, Sizes[i]);
+        Children[i]->ComputeSizes(strip.Left, strip.Top, strip.Width(), strip.Height());
         before += Sizes[i];
     }
 }
@@ -215,9 +221,9 @@ void TSubFrameSet::LayoutFrames()
 {
     if (Children.empty())
         return;
-    const int left = OuterBorder, top = OuterBorder;
     const int width = std::max(0, ClientWidth() - 2 * OuterBorder);
     const int height = std::max(0, ClientHeight() - 2 * OuterBorder);
+    const plat::TRect inner{OuterBorder, OuterBorder, OuterBorder + width, OuterBorder + height};
     const std::vector<int32_t> sizes = ScaleSizes(Sizes, TotalSize, Rows ? height : width);
     if (Edges.size() < sizes.size() + 1)
         Edges.resize(sizes.size() + 1, 0);
@@ -226,10 +232,8 @@ void TSubFrameSet::LayoutFrames()
     int sum = 0;
     const size_t n = std::min(Children.size(), sizes.size());
     for (size_t i = 0; i < n; ++i) {
-        if (Rows)
-            Children[i]->SetBounds(left, top + sum, width, sizes[i]);
-        else
-            Children[i]->SetBounds(left + sum, top, sizes[i], height);
+        const plat::TRect strip = StripOf(Rows, inner, sum, sizes[i]);
+        Children[i]->SetBounds(strip.Left, strip.Top, strip.Width(), strip.Height());
         sum += sizes[i];
         Edges[i + 1] = sum;
     }

@@ -112,9 +112,7 @@ TEST(FrameRequests, ReloadAllAsksForEveryFrameAgainAndKeepsThePositions)
     std::string lines;
     for (int i = 0; i < 100; ++i)
         lines += "<p>Line " + std::to_string(i);
-    t.docs["set.htm"] = "<frameset rows=\"*,*\"><frame src=\"a.htm\"><frame src=\"b.htm\"></frameset>";
-    t.docs["a.htm"] = lines;
-    t.docs["b.htm"] = "<p>b";
+    t.TwoFrames("set.htm", "rows=\"*,*\"", lines, "<p>b");
     t.fv->LoadRequested("set.htm");
     ASSERT_EQ(t.fv->ViewerTotal(), 2);
     t.fv->ViewerByIndex(0)->SetVertPos(300);

@@ -122,9 +122,7 @@ TEST(FrameViewerHistory, BackToAFrameSetRequestsOnlyItsFramesAgain)
 {
     FramesOnHost t;
     t.fv->SetHistoryMaxCount(10);
-    t.docs["set.htm"] = "<frameset cols=\"*,*\"><frame src=\"a.htm\"><frame src=\"b.htm\"></frameset>";
-    t.docs["a.htm"] = "<p>Left";
-    t.docs["b.htm"] = "<p>Right";
+    t.TwoFrames("set.htm", "cols=\"*,*\"", "<p>Left", "<p>Right");
     t.docs["page.htm"] = "<p>Single";
     t.fv->LoadRequested("set.htm");
     html::TFrameSet* set = t.fv->CurFrameSet();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using html::TFrameViewer;
 
@@ -27,25 +28,26 @@ QImage Picture(plat::TWinControl& c)
     return c.Widget()->grab().toImage();
 }
 
-// Pixels darker than the face colour inside a rectangle: painted text.
-int DarkPixels(const QImage& image, int left, int top, int right, int bottom)
+// The pixels of a rectangle that pass the test.
+int CountPixels(const QImage& image, int left, int top, int right, int bottom,
+                const std::function<bool(const QColor&)>& test)
 {
     int n = 0;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
-            if (image.pixelColor(x, y).lightness() < 80)
-                ++n;
+            n += test(image.pixelColor(x, y));
     return n;
 }
 
-int RedPixels(const QImage& image, int left, int top, int right, int bottom)
+// Darker than any face or page colour: painted text.
+bool Dark(const QColor& c)
 {
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            if (const QColor c = image.pixelColor(x, y); c.red() > 200 && c.green() < 80 && c.blue() < 80)
-                ++n;
-    return n;
+    return c.lightness() < 80;
+}
+
+bool Red(const QColor& c)
+{
+    return c.red() > 200 && c.green() < 80 && c.blue() < 80;
 }
 
 const QColor Shadow(128, 128, 128);
@@ -93,19 +95,18 @@ TEST(FrameViewerLoad, PictureShowsBothFramesWithTheirTextsAndBevels)
 {
     struct Case
     {
-        const char* frameset;
+        const char* attributes; // of the FRAMESET
         bool frameBevels; // each frame a 2-pixel lowered bevel
     };
     const std::vector<Case> cases = {
-        {"<frameset cols=\"*,*\">", true},
-        {"<frameset cols=\"*,*\" border=\"0\">", false}, // the set's own bevel round both instead
+        {"cols=\"*,*\"", true},
+        {"cols=\"*,*\" border=\"0\"", false}, // the set's own bevel round both instead
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.frameset);
+        SCOPED_TRACE(c.attributes);
         FramesOnHost t;
-        t.docs["set.htm"] = std::string(c.frameset) + "<frame src=\"a.htm\"><frame src=\"b.htm\"></frameset>";
-        t.docs["a.htm"] = "<body bgcolor=\"#FFFF00\"><p>Left words</p></body>";
-        t.docs["b.htm"] = "<body bgcolor=\"#00FFFF\"><p>Right words</p></body>";
+        t.TwoFrames("set.htm", c.attributes, "<body bgcolor=\"#FFFF00\"><p>Left words</p></body>",
+                    "<body bgcolor=\"#00FFFF\"><p>Right words</p></body>");
         t.fv->LoadRequested("set.htm");
         const QImage p = Picture(*t.fv);
         ASSERT_EQ(p.width(), 300);
@@ -121,32 +122,29 @@ TEST(FrameViewerLoad, PictureShowsBothFramesWithTheirTextsAndBevels)
         EXPECT_EQ(p.pixelColor(149, 100) == QColor(255, 255, 0), !c.frameBevels);
         EXPECT_EQ(p.pixelColor(150, 100) == QColor(0, 255, 255), !c.frameBevels);
 
-        EXPECT_GT(DarkPixels(p, 4, 4, 146, 60), 20);
-        EXPECT_GT(DarkPixels(p, 154, 4, 296, 60), 20);
-        EXPECT_EQ(DarkPixels(p, 4, 120, 146, 196), 0);
+        EXPECT_GT(CountPixels(p, 4, 4, 146, 60, Dark), 20);
+        EXPECT_GT(CountPixels(p, 154, 4, 296, 60, Dark), 20);
+        EXPECT_EQ(CountPixels(p, 4, 120, 146, 196, Dark), 0);
     }
 }
 
 TEST(FrameViewerLoad, LinkedStyleSheetReachesEachFrame)
 {
     FramesOnHost t;
-    t.docs["set.htm"] = "<frameset rows=\"*,*\"><frame src=\"a.htm\"><frame src=\"b.htm\"></frameset>";
-    t.docs["a.htm"] = "<link rel=stylesheet href=\"site.css\"><p>Top";
-    t.docs["b.htm"] = "<link rel=stylesheet href=\"site.css\"><p>Bottom";
+    t.TwoFrames("set.htm", "rows=\"*,*\"", "<link rel=stylesheet href=\"site.css\"><p>Top",
+                "<link rel=stylesheet href=\"site.css\"><p>Bottom");
     t.docs["site.css"] = "p { color: #FF0000 }";
     t.fv->LoadRequested("set.htm");
     EXPECT_EQ(t.requests, std::vector<std::string>({"set.htm", "a.htm", "site.css", "b.htm", "site.css"}));
     const QImage p = Picture(*t.fv);
-    EXPECT_GT(RedPixels(p, 0, 0, 300, 100), 20);
-    EXPECT_GT(RedPixels(p, 0, 100, 300, 200), 20);
+    EXPECT_GT(CountPixels(p, 0, 0, 300, 100, Red), 20);
+    EXPECT_GT(CountPixels(p, 0, 100, 300, 200, Red), 20);
 }
 
 TEST(FrameViewerLoad, ProcessingIsReportedOnceOnAndOnceOff)
 {
     FramesOnHost t;
-    t.docs["set.htm"] = "<frameset cols=\"*,*\"><frame src=\"a.htm\"><frame src=\"b.htm\"></frameset>";
-    t.docs["a.htm"] = "<p>Left";
-    t.docs["b.htm"] = "<p>Right";
+    t.TwoFrames("set.htm", "cols=\"*,*\"", "<p>Left", "<p>Right");
     std::vector<bool> processing;
     std::vector<bool> busyDuringRequests;
     t.fv->OnProcessing = [&](plat::TComponent*, bool on) { processing.push_back(on); };

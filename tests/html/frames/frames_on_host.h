@@ -40,6 +40,14 @@ struct FramesOnHost
         };
     }
 
+    // name: a set of two frames, a.htm and b.htm, with the FRAMESET's attributes; the frames' pages hold a and b.
+    void TwoFrames(const std::string& name, const std::string& attributes, const std::string& a, const std::string& b)
+    {
+        docs[name] = "<frameset " + attributes + "><frame src=\"a.htm\"><frame src=\"b.htm\"></frameset>";
+        docs["a.htm"] = a;
+        docs["b.htm"] = b;
+    }
+
     // The frame sets the viewer still owns once the message loop has freed what was let go.
     int SetsAlive()
     {
