@@ -264,6 +264,7 @@ void TViewFrame::BuildViewer()
     // Every setting the frame viewer hands on.
     viewer->ShareImageCache(fv.ImageCache());
     viewer->SetImageCacheCount(fv.ImageCacheCount);
+    viewer->SetViewImages(fv.ViewImages);
     viewer->NoSelect = fv.NoSelect;
     viewer->DefBackground = fv.DefBackground;
     viewer->SetColor(fv.DefBackground);
