@@ -17,6 +17,14 @@ std::string DocumentText(html::TPageViewer& viewer)
     return all;
 }
 
+// Four pages that name themselves, with a history to keep them in.
+void AddPages(FramesOnHost& t)
+{
+    t.fv->SetHistoryMaxCount(10);
+    for (const char* name : {"a.htm", "b.htm", "c.htm", "other.htm"})
+        t.docs[name] = std::string("<p>Page ") + name;
+}
+
 } // namespace
 
 TEST(FrameViewerReentry, CallsFromInsideARequestDoNoHarm)
@@ -37,9 +45,7 @@ TEST(FrameViewerReentry, CallsFromInsideARequestDoNoHarm)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FramesOnHost t;
-        t.fv->SetHistoryMaxCount(10);
-        for (const char* name : {"a.htm", "b.htm", "c.htm", "other.htm"})
-            t.docs[name] = std::string("<p>Page ") + name;
+        AddPages(t);
         t.fv->LoadRequested("a.htm");
         t.fv->LoadRequested("b.htm");
         html::TFrameSet* shownB = t.fv->CurFrameSet();
@@ -76,9 +82,7 @@ TEST(FrameViewerReentry, CallsFromInsideTheRequestsOfAHistoryMoveDoNoHarm)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FramesOnHost t;
-        t.fv->SetHistoryMaxCount(10);
-        for (const char* name : {"a.htm", "b.htm", "c.htm", "other.htm"})
-            t.docs[name] = std::string("<p>Page ") + name;
+        AddPages(t);
         for (const char* name : {"a.htm", "b.htm", "c.htm"})
             t.fv->LoadRequested(name);
         t.during = [&](const std::string& src) {
