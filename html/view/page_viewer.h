@@ -4,6 +4,7 @@
 #include "html/doc/document_owner.h"
 #include "html/style/colors.h"
 #include "html/view/parsed_head.h"
+#include "platform/core/weak_ref.h"
 #include "platform/gui/controls.h"
 
 #include <cstdint>
@@ -48,6 +49,12 @@ using TMetaRefreshType = std::function<void(plat::TComponent* Sender, int Delay,
 using TParseEvent = std::function<void(plat::TComponent* Sender, std::string& Source)>;
 using TSoundRequestEvent =
     std::function<void(plat::TComponent* Sender, const std::string& SRC, int Loop, bool Terminate)>;
+
+// Printing events: a header or footer drawn on Canvas for page NumPage into an area W x H screen pixels wide and
+// tall; and how far a print run has come (0 before it starts, then the page being printed).
+using TPagePrinted = std::function<void(plat::TComponent* Sender, plat::TCanvas& Canvas, int NumPage, int W, int H,
+                                        bool& StopPrinting)>;
+using TPrintProgressEvent = std::function<void(plat::TComponent* Sender, int PageNumber, bool& Stop)>;
 
 class TPageViewer;
 
@@ -154,6 +161,15 @@ public:
     TProgressEvent OnProgress;
     TProcessingEvent OnProcessing;
 
+    // Printing.
+    // Prints the pages FromPage..ToPage (1-based) of a copy of the document laid out for the printer's page, with
+    // the print margins; nothing while Busy, for an empty document or while this viewer prints already. EPrinter
+    // when the margins leave no room or the job fails; a job without a page in the range is cancelled.
+    void PrintPages(int FromPage, int ToPage);
+    int32_t PrintPageNumber = 0; // the page being printed; afterwards the last page processed
+    TPagePrinted OnPrintHeader, OnPrintFooter;
+    TPrintProgressEvent OnPrintProgress;
+
 protected:
     void WMSize() override;
     void DoEnter() override;
@@ -205,6 +221,11 @@ private:
     TPageBorderStyle borderStyle_ = pbFocused;
     TViewerOptions viewerOptions_ = voPrintTableBackground | voPrintMonochromeBlack;
     int imageCacheCount_ = 5;
+
+    // Printing.
+    bool printingPages_ = false;
+    // The print copy reaches the viewer only through references made from this.
+    plat::TWeakAnchor<TPageViewer> weakSelf_{this};
 };
 
 } // namespace html
