@@ -18,17 +18,19 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <numeric>
-#include <regex>
 #include <string>
 #include <vector>
 
 using html::TPageViewer;
+using testing_support::NoCupsServer;
 using testing_support::PdfSink;
 using testing_support::SpoolerScope;
 using testing_support::TempDirScope;
+using testing_support::UnreachableCups;
 
 namespace {
 
@@ -48,9 +50,15 @@ std::string NumberedParagraphs(int count, const std::string& title = "Nummern")
 std::vector<int> ParagraphNumbers(const std::string& text)
 {
     std::vector<int> numbers;
-    static const std::regex number("Absatz (\\d+)");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
-        numbers.push_back(std::stoi((*it)[1]));
+    const std::string word = "Absatz ";
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        size_t end = at + word.size();
+        int number = 0;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+            number = number * 10 + (text[end++] - '0');
+        if (end > at + word.size())
+            numbers.push_back(number);
+    }
     return numbers;
 }
 
@@ -113,27 +121,6 @@ int InkHeight(const std::vector<Row>& rows, int y)
         ++h;
     return h;
 }
-
-// A spooler with a destination that libcups cannot reach.
-class UnreachableCups : public plat::TCupsSpooler
-{
-public:
-    bool DefaultDestination(std::string& name, std::string& media) override
-    {
-        name = "Nirgendwo";
-        media.clear();
-        return true;
-    }
-};
-
-// Points libcups at a server that does not exist, for its lifetime.
-struct NoCupsServer
-{
-    NoCupsServer() { cupsSetServer("/nonexistent/cups.sock"); }
-    ~NoCupsServer() { cupsSetServer(nullptr); }
-    NoCupsServer(const NoCupsServer&) = delete;
-    NoCupsServer& operator=(const NoCupsServer&) = delete;
-};
 
 // A spooler of libcups, pointed at no server.
 struct CupsWithoutServer
