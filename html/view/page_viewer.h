@@ -52,8 +52,8 @@ using TSoundRequestEvent =
 
 // Printing events: a header or footer drawn on Canvas for page NumPage into an area W x H screen pixels wide and
 // tall; and how far a print run has come (0 before it starts, then the page being printed).
-using TPagePrinted = std::function<void(plat::TComponent* Sender, plat::TCanvas& Canvas, int NumPage, int W, int H,
-                                        bool& StopPrinting)>;
+using TPagePrinted =
+    std::function<void(plat::TComponent* Sender, plat::TCanvas& Canvas, int NumPage, int W, int H, bool& StopPrinting)>;
 using TPrintProgressEvent = std::function<void(plat::TComponent* Sender, int PageNumber, bool& Stop)>;
 
 class TPageViewer;

@@ -944,7 +944,8 @@ TEST_F(FloatingObjects, PrintCopyKeepsItsPicturesWhenTheScreenImageAndTheCacheGo
         {"animated picture",
          [&] {
              std::vector<std::vector<uint8_t>> frames(3, std::vector<uint8_t>(48, 1));
-             return std::unique_ptr<plat::TGraphic>(plat::TGifImage::FromData(testing_support::Gif(8, 6, palette, frames)));
+             return std::unique_ptr<plat::TGraphic>(
+                 plat::TGifImage::FromData(testing_support::Gif(8, 6, palette, frames)));
          },
          false, true},
         {"broken picture", nullptr, false, false},

@@ -221,7 +221,6 @@ protected:
     TPageViewer viewer_;
 };
 
-
 TEST_F(PrintPagesTest, EveryPageComesOutOnItsOwnSheetCutWhereTheLayoutBreaksIt)
 {
     // A grey block behind the paragraphs shows where each page's paint ends.
@@ -417,17 +416,14 @@ TEST_F(PrintPagesTest, FailuresRaiseEPrinterRestoreThePrinterAndLeaveNoFile)
         std::function<void(const std::string&)> check; // the message
         bool jobStarted;
     };
-    auto message = [](const std::string& want) {
-        return [want](const std::string& got) { EXPECT_EQ(got, want); };
-    };
+    auto message = [](const std::string& want) { return [want](const std::string& got) { EXPECT_EQ(got, want); }; };
     auto cupsError = [](const std::string& got) {
         EXPECT_FALSE(got.empty());
         EXPECT_EQ(got, plat::GetCodePage(plat::AnsiCodePage).FromUtf8(cupsLastErrorString()));
     };
     const std::vector<Case> cases = {
-        {"no CUPS destination",
-         [] { return MakeCupsWithoutServer(std::make_shared<plat::TCupsSpooler>()); },
-         nullptr, message(invalidPrinter), false},
+        {"no CUPS destination", [] { return MakeCupsWithoutServer(std::make_shared<plat::TCupsSpooler>()); }, nullptr,
+         message(invalidPrinter), false},
         {"failing start",
          [this] {
              // A temporary folder that is a file: no print file can be made in it.
@@ -440,9 +436,8 @@ TEST_F(PrintPagesTest, FailuresRaiseEPrinterRestoreThePrinterAndLeaveNoFile)
              EXPECT_NE(got.find("kann nicht erstellt werden"), std::string::npos) << got;
          },
          false},
-        {"refused submission",
-         [] { return MakeCupsWithoutServer(std::make_shared<UnreachableCups>()); },
-         nullptr, cupsError, true},
+        {"refused submission", [] { return MakeCupsWithoutServer(std::make_shared<UnreachableCups>()); }, nullptr,
+         cupsError, true},
         {"margins wider than the page", nullptr,
          [](TPageViewer& v) {
              v.PrintMarginLeft = 12.0;
