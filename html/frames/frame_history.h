@@ -7,13 +7,17 @@
 
 namespace html {
 
-// The viewer's own history has an entry class of its own; this one belongs to a frame.
+namespace frames {
+
+// The viewer's own history has an entry class of the same name; this one belongs to a frame.
 struct PositionObj
 {
     int64_t TopPos = 0; // reading position, as TPageViewer::ReadingPos encodes it
     int SeqNo = 0;
     std::unique_ptr<TFormData> SavedFormData; // form values kept when the entry was left
 };
+
+} // namespace frames
 
 // One counter for every frame of every frame viewer; starts at 10. Back and forward compare the numbers, and
 // forward ignores those of 9999 and above.

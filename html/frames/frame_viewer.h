@@ -63,7 +63,7 @@ public:
     void ViewerProcessing(plat::TComponent* Sender, bool ProcessingOn);
     // A viewer's request for a linked style sheet, answered through the request events; false when none is
     // assigned (the viewer then reads the file itself).
-    bool ViewerStreamRequest(plat::TComponent* Sender, const std::string& SRC, plat::TStream*& Stream);
+    void ViewerStreamRequest(plat::TComponent* Sender, const std::string& SRC, plat::TMemoryStream*& Stream);
     // A viewer that goes forgets its busy report.
     void ViewerDestroyed(TPageViewer* Viewer);
 

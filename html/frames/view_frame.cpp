@@ -248,8 +248,8 @@ void TViewFrame::BuildViewer()
     viewer->OnEnter = [master](plat::TComponent* sender) { master->ViewerEntered(sender); };
     if (fv.HasRequestEvents())
         viewer->OnViewerStreamRequest = [&fv](plat::TComponent* sender, const std::string& src,
-                                              plat::TStream*& stream) {
-            return fv.ViewerStreamRequest(sender, src, stream);
+                                              plat::TMemoryStream*& stream) {
+            fv.ViewerStreamRequest(sender, src, stream);
         };
     viewer->OnDestroying = [&fv](TFramePageViewer* gone) { fv.ViewerDestroyed(gone); };
     if (NoScroll)
@@ -482,7 +482,7 @@ void TViewFrame::StartFrameHistory(const std::string& Name, int64_t Position)
 {
     FrameHistoryIndex = 0;
     FrameHistory.InsertObject(0, Name, NestedSet);
-    auto entry = std::make_unique<PositionObj>();
+    auto entry = std::make_unique<frames::PositionObj>();
     entry->TopPos = Position;
     entry->SeqNo = TakeSeqNo();
     FramePositions.insert(FramePositions.begin(), std::move(entry));
