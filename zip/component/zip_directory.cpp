@@ -131,6 +131,25 @@ TNameScan ScanStoredName(char* name, size_t length)
     return {cut, high >= 0x80};
 }
 
+// Room for a stored name: on the stack unless it is a long one.
+class TNameRoom
+{
+public:
+    explicit TNameRoom(size_t length)
+    {
+        if (length > sizeof short_) {
+            long_ = std::make_unique<char[]>(length);
+            data_ = long_.get();
+        }
+    }
+    char* Data() { return data_; }
+
+private:
+    char short_[512];
+    std::unique_ptr<char[]> long_;
+    char* data_ = short_;
+};
+
 // Reads up to count bytes; answers how many came.
 int64_t ReadSome(plat::TStream& stream, void* buffer, int64_t count)
 {
@@ -335,20 +354,35 @@ bool TZipHeaderInfo::LoadCentralRecord(plat::TStream*& stream, const TNextDiskEv
         return false;
     }
 
-    // The name, on the stack unless it is a long one.
+    // The name.
     const size_t length = GetU16(record + 28);
-    char shortName[512];
-    std::unique_ptr<char[]> longName;
-    char* name = shortName;
-    if (length > sizeof shortName) {
-        longName = std::make_unique<char[]>(length);
-        name = longName.get();
-    }
-    if (ReadSome(*stream, name, static_cast<int64_t>(length)) != static_cast<int64_t>(length)) {
+    TNameRoom name(length);
+    if (ReadSome(*stream, name.Data(), static_cast<int64_t>(length)) != static_cast<int64_t>(length)) {
         stream->Seek(start, plat::soBeginning);
         return false;
     }
+    TakeCentralName(record, name.Data(), length, static_cast<uint32_t>(start));
+    return true;
+}
 
+size_t TZipHeaderInfo::TakeCentralRecord(const char* bytes, size_t available, uint32_t offset)
+{
+    constexpr auto fixed = static_cast<size_t>(CentralHeaderSize);
+    if (available < fixed || GetU32(bytes) != signatures.Central)
+        return 0;
+    const size_t length = GetU16(bytes + 28);
+    const size_t whole = fixed + length + GetU16(bytes + 30) + GetU16(bytes + 32);
+    if (whole > available)
+        return 0;
+    // A copy, since the conversions work in place and the bytes may be read again after a failure further on.
+    TNameRoom name(length);
+    std::memcpy(name.Data(), bytes + fixed, length);
+    TakeCentralName(bytes, name.Data(), length, offset);
+    return whole;
+}
+
+void TZipHeaderInfo::TakeCentralName(const char* record, char* name, size_t length, uint32_t offset)
+{
     // Names made on MS-DOS hosts (host byte 0) are in the OEM code page; the folder split is found again after
     // a conversion, which may change any byte beyond ASCII.
     TNameScan scan = ScanStoredName(name, length);
@@ -358,8 +392,7 @@ bool TZipHeaderInfo::LoadCentralRecord(plat::TStream*& stream, const TNextDiskEv
     }
 
     TakeCentralFields(record, std::string_view(name, length), scan.FolderEnd);
-    CentralRecordOffset = static_cast<uint32_t>(start);
-    return true;
+    CentralRecordOffset = offset;
 }
 
 bool TZipHeaderInfo::LoadLocalRecord(plat::TStream& stream)

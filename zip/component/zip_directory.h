@@ -54,6 +54,10 @@ public:
     // name) they answer false and put the stream back where the record began; on success the stream stands
     // behind the name.
     bool LoadCentralRecord(plat::TStream*& stream, const TNextDiskEvent& nextDisk);
+    // The same from memory: bytes holds available bytes of the archive from the record's start, which lies at
+    // offset. Answers the length of the whole record (fixed part, name, extra field and comment), or 0 with
+    // nothing changed when that much is not there or the signature is wrong.
+    size_t TakeCentralRecord(const char* bytes, size_t available, uint32_t offset);
     bool LoadLocalRecord(plat::TStream& stream);
 
     bool CommentPresent() const { return CommentLength != 0; }
@@ -98,6 +102,8 @@ private:
     // cut: the length of the folder part, up to and with the last "\" or ":".
     void SplitName(std::string_view name, size_t cut);
     void TakeCentralFields(const void* record, std::string_view name, size_t cut);
+    // The rest of a central record whose name has been read into name, which may be changed in place.
+    void TakeCentralName(const char* record, char* name, size_t length, uint32_t offset);
     // In place, when ConvertOemNames is set; high tells whether any byte is beyond ASCII.
     void ConvertOemBytes(char* name, size_t length, bool high) const;
 
