@@ -3,12 +3,14 @@
 #include "platform/core/codepage.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/strings.h"
+#include "zip/common/byte_loads.h"
 #include "zip/common/zip_format.h"
 #include "zip/component/entry_store.h"
 #include "zip/component/file_routines.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -110,25 +112,52 @@ size_t FolderEnd(std::string_view name)
 
 struct TNameScan
 {
-    size_t FolderEnd;
-    bool High; // a byte beyond ASCII
+    size_t FolderEnd; // "/" counted as the "\" it becomes
+    bool High;        // a byte beyond ASCII
+    bool Slash;       // a "/" to turn into "\"
 };
 
-// One pass over a name just read: "/" becomes "\", and what the folder split and the code-page pass need is
-// noted on the way.
-TNameScan ScanStoredName(char* name, size_t length)
+// Up to eight bytes of p as one little-endian word, the first byte lowest, zeros above n: the 1-3 and 4-7 byte
+// cases from overlapping loads, so that no byte beyond p + n is touched.
+uint64_t LoadShort(const char* p, size_t n)
 {
-    unsigned char high = 0;
+    if (n >= 8)
+        return LoadLittle64(p);
+    auto byte = [p](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
+    if (n >= 4)
+        return LoadLittle32(p) | (uint64_t{LoadLittle32(p + n - 4)} << (8 * (n - 4)));
+    if (n == 0)
+        return 0;
+    return byte(0) | (byte(n / 2) << (8 * (n / 2))) | (byte(n - 1) << (8 * (n - 1)));
+}
+
+// What the folder split and the conversions need to know of a name just read, eight bytes at a time.
+TNameScan ScanStoredName(const char* name, size_t length)
+{
+    constexpr uint64_t ones = 0x0101010101010101, lows = 0x7F7F7F7F7F7F7F7F, highs = ~lows;
+    // 0x80 in each byte of v that is zero, nothing elsewhere (no carry crosses a byte).
+    auto zeroBytes = [](uint64_t v) { return ~(((v & lows) + lows) | v | lows); };
+    uint64_t high = 0, slash = 0;
     size_t cut = 0;
-    for (size_t i = 0; i < length; ++i) {
-        char c = name[i];
-        high |= static_cast<unsigned char>(c);
-        if (c == '/')
-            name[i] = c = '\\';
-        if (c == '\\' || c == ':')
-            cut = i + 1;
+    // base: the position of the word's first byte. The last word overlaps the one before when the length is no
+    // multiple of eight; a separator seen twice gives the same cut.
+    auto take = [&](uint64_t w, size_t base) {
+        high |= w & highs;
+        const uint64_t slashes = zeroBytes(w ^ ('/' * ones));
+        slash |= slashes;
+        const uint64_t separators = slashes | zeroBytes(w ^ ('\\' * ones)) | zeroBytes(w ^ (':' * ones));
+        if (separators != 0)
+            cut = base + static_cast<size_t>(63 - std::countl_zero(separators)) / 8 + 1;
+    };
+    if (length < 8) {
+        take(LoadShort(name, length), 0);
+    } else {
+        for (size_t i = 0; i + 8 <= length; i += 8)
+            take(LoadLittle64(name + i), i);
+        if (length % 8 != 0)
+            take(LoadLittle64(name + length - 8), length - 8);
     }
-    return {cut, high >= 0x80};
+    return {cut, high != 0, slash != 0};
 }
 
 // Room for a stored name: on the stack unless it is a long one.
@@ -178,32 +207,6 @@ void* TZipHeaderInfo::operator new(size_t size)
 void TZipHeaderInfo::operator delete(void* block, size_t size) noexcept
 {
     GiveEntryBlock(block, size);
-}
-
-void TZipHeaderInfo::ResetFields()
-{
-    VersionMadeBy = 20;
-    VersionNeeded = 20;
-    GeneralFlags = 0;
-    Method = 8;
-    DosDateTime = 0;
-    Crc32 = 0xFFFFFFFF;
-    CompressedSize = 0;
-    UncompressedSize = 0;
-    NameLength = 0;
-    CentralExtraLength = 0;
-    LocalExtraLength = 0;
-    CommentLength = 0;
-    DiskNumberStart = 0;
-    InternalAttributes = 1;
-    ExternalAttributes = 32;
-    LocalHeaderOffset = 0;
-    CentralRecordOffset = 0;
-    fileName_.clear();
-    directory_.clear();
-    fileComment_.reset();
-    Selected = false;
-    ConvertOemNames = false;
 }
 
 void TZipHeaderInfo::Assign(const TPersistent& source)
@@ -374,24 +377,33 @@ size_t TZipHeaderInfo::TakeCentralRecord(const char* bytes, size_t available, ui
     const size_t whole = fixed + length + GetU16(bytes + 30) + GetU16(bytes + 32);
     if (whole > available)
         return 0;
-    // A copy, since the conversions work in place and the bytes may be read again after a failure further on.
-    TNameRoom name(length);
-    std::memcpy(name.Data(), bytes + fixed, length);
-    TakeCentralName(bytes, name.Data(), length, offset);
+    TakeCentralName(bytes, bytes + fixed, length, offset);
     return whole;
 }
 
-void TZipHeaderInfo::TakeCentralName(const char* record, char* name, size_t length, uint32_t offset)
+void TZipHeaderInfo::TakeCentralName(const char* record, const char* stored, size_t length, uint32_t offset)
 {
-    // Names made on MS-DOS hosts (host byte 0) are in the OEM code page; the folder split is found again after
-    // a conversion, which may change any byte beyond ASCII.
-    TNameScan scan = ScanStoredName(name, length);
-    if (GetU16(record + 4) < 256 && ConvertOemNames && (scan.High || !OemTableKeepsAscii())) {
-        ConvertOemBytes(name, length, scan.High);
-        scan.FolderEnd = FolderEnd(std::string_view(name, length));
+    // Names made on MS-DOS hosts (host byte 0) are in the OEM code page. Most names need neither that nor a
+    // change of separators, and go from the record to the entry as they stand.
+    TNameScan scan = ScanStoredName(stored, length);
+    const bool convert = GetU16(record + 4) < 256 && ConvertOemNames && (scan.High || !OemTableKeepsAscii());
+    if (!scan.Slash && !convert) {
+        TakeCentralFields(record, std::string_view(stored, length), scan.FolderEnd);
+        CentralRecordOffset = offset;
+        return;
     }
 
-    TakeCentralFields(record, std::string_view(name, length), scan.FolderEnd);
+    // The others are changed in a copy, since the record's bytes can be read again after a failure further on;
+    // the folder split is found again after a conversion, which may change any byte beyond ASCII.
+    TNameRoom name(length);
+    char* changed = name.Data();
+    for (size_t i = 0; i < length; ++i)
+        changed[i] = stored[i] == '/' ? '\\' : stored[i];
+    if (convert) {
+        ConvertOemBytes(changed, length, scan.High);
+        scan.FolderEnd = FolderEnd(std::string_view(changed, length));
+    }
+    TakeCentralFields(record, std::string_view(changed, length), scan.FolderEnd);
     CentralRecordOffset = offset;
 }
 

@@ -102,8 +102,8 @@ private:
     // cut: the length of the folder part, up to and with the last "\" or ":".
     void SplitName(std::string_view name, size_t cut);
     void TakeCentralFields(const void* record, std::string_view name, size_t cut);
-    // The rest of a central record whose name has been read into name, which may be changed in place.
-    void TakeCentralName(const char* record, char* name, size_t length, uint32_t offset);
+    // The rest of a central record from its fixed part and its stored name.
+    void TakeCentralName(const char* record, const char* stored, size_t length, uint32_t offset);
     // In place, when ConvertOemNames is set; high tells whether any byte is beyond ASCII.
     void ConvertOemBytes(char* name, size_t length, bool high) const;
 
@@ -111,6 +111,33 @@ private:
     std::string directory_;
     std::unique_ptr<char[]> fileComment_;
 };
+
+// Inline: every entry of a directory starts with it.
+inline void TZipHeaderInfo::ResetFields()
+{
+    VersionMadeBy = 20;
+    VersionNeeded = 20;
+    GeneralFlags = 0;
+    Method = 8;
+    DosDateTime = 0;
+    Crc32 = 0xFFFFFFFF;
+    CompressedSize = 0;
+    UncompressedSize = 0;
+    NameLength = 0;
+    CentralExtraLength = 0;
+    LocalExtraLength = 0;
+    CommentLength = 0;
+    DiskNumberStart = 0;
+    InternalAttributes = 1;
+    ExternalAttributes = 32;
+    LocalHeaderOffset = 0;
+    CentralRecordOffset = 0;
+    fileName_.clear();
+    directory_.clear();
+    fileComment_.reset();
+    Selected = false;
+    ConvertOemNames = false;
+}
 
 class TEndCentral : public TPersistent
 {
