@@ -64,8 +64,17 @@ public:
     virtual void SaveItems(plat::TStream& stream) const;
 
 protected:
-    // Puts item at index, moving the items from there up by one place; index is valid and there is room.
+    // Puts item at index, moving the items from there up by one place; index is valid.
     void PlaceAt(int32_t index, TObject* item);
+    // The same at the end, inline for lists that are filled item by item in their order.
+    void PlaceLast(TObject* item)
+    {
+        if (count_ == capacity_)
+            EnlargeStore();
+        items_[count_++] = item;
+    }
+    // The last item of a list that is not empty.
+    TObject* LastItem() const { return items_[count_ - 1]; }
 
 private:
     std::unique_ptr<TObject*[]> items_;

@@ -548,6 +548,14 @@ void TEndCentral::StoreComment(std::string_view text)
 
 // ---- TSortedZip ----
 
+void TSortedZip::InsertAt(int32_t index, TObject* item)
+{
+    if (Count() > 0 && CompareKeys(LastItem(), item) < 0)
+        PlaceLast(item);
+    else
+        TSortedObjectList::InsertAt(index, item);
+}
+
 int TSortedZip::CompareKeys(const TObject* key1, const TObject* key2) const
 {
     const auto& a = *static_cast<const TZipHeaderInfo*>(key1);

@@ -187,11 +187,20 @@ enum TZipSortMode : uint8_t {
 };
 
 // A list of TZipHeaderInfo entries in one of the sort modes; the owner sets SortMode before adding entries.
-class TSortedZip : public TSortedObjectList
+class TSortedZip final : public TSortedObjectList
 {
 public:
     explicit TSortedZip(uint8_t duplicatesRule) : TSortedObjectList(duplicatesRule) {}
     std::string ClassName() const override { return "TSortedZip"; }
+
+    // A directory's records mostly arrive in the physical order: an entry that belongs behind the last one goes
+    // to the end without a search, and, the class being final, without a call through the list's interface.
+    void InsertAt(int32_t index, TObject* item) override;
+    int32_t Append(TObject* item) override
+    {
+        InsertAt(0, item);
+        return 0;
+    }
 
     TZipSortMode SortMode = ByNone;
     TZipHeaderInfo* Entry(int32_t index) const { return static_cast<TZipHeaderInfo*>(ItemAt(index)); }
