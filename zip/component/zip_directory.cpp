@@ -88,16 +88,28 @@ uint32_t DateKey(uint32_t dosDateTime)
     return dosDateTime; // date in the high word, each field above the next smaller one
 }
 
-// Whether the table leaves every ASCII byte as it is (both pages agree there), so ASCII names need no pass.
-bool OemTableKeepsAscii()
+// The physical order: by disk, then by the local header's offset read as a signed number.
+inline int ComparePlaces(const TZipHeaderInfo& a, const TZipHeaderInfo& b)
 {
-    static const bool keeps = [] {
-        const std::array<char, 256>& t = OemToAnsiTable();
-        for (int b = 0; b < 0x80; ++b)
-            if (t[static_cast<size_t>(b)] != static_cast<char>(b))
-                return false;
-        return true;
-    }();
+    if (a.DiskNumberStart != b.DiskNumberStart)
+        return int{a.DiskNumberStart} - int{b.DiskNumberStart};
+    const auto oa = static_cast<int32_t>(a.LocalHeaderOffset), ob = static_cast<int32_t>(b.LocalHeaderOffset);
+    return oa < ob ? -1 : oa > ob ? 1 : 0;
+}
+
+// Whether the table leaves every ASCII byte as it is (both pages agree there), so ASCII names need no pass.
+bool TableKeepsAscii(const std::array<char, 256>& table)
+{
+    for (int b = 0; b < 0x80; ++b)
+        if (table[static_cast<size_t>(b)] != static_cast<char>(b))
+            return false;
+    return true;
+}
+
+// Inline, since the reading of every record asks.
+inline bool OemTableKeepsAscii()
+{
+    static const bool keeps = TableKeepsAscii(OemToAnsiTable());
     return keeps;
 }
 
@@ -550,10 +562,15 @@ void TEndCentral::StoreComment(std::string_view text)
 
 void TSortedZip::InsertAt(int32_t index, TObject* item)
 {
-    if (Count() > 0 && CompareKeys(LastItem(), item) < 0)
-        PlaceLast(item);
-    else
-        TSortedObjectList::InsertAt(index, item);
+    if (Count() > 0) {
+        const auto& last = *static_cast<const TZipHeaderInfo*>(LastItem());
+        const auto& next = *static_cast<const TZipHeaderInfo*>(item);
+        if (SortMode == ByNone ? ComparePlaces(last, next) < 0 : CompareKeys(&last, &next) < 0) {
+            PlaceLast(item);
+            return;
+        }
+    }
+    TSortedObjectList::InsertAt(index, item);
 }
 
 int TSortedZip::CompareKeys(const TObject* key1, const TObject* key2) const
@@ -578,10 +595,7 @@ int TSortedZip::CompareKeys(const TObject* key1, const TObject* key2) const
                                 PercentOfWhole(a.UncompressedSize, a.CompressedSize));
     case ByNone:
     default:
-        if (a.DiskNumberStart != b.DiskNumberStart)
-            return int{a.DiskNumberStart} - int{b.DiskNumberStart};
-        const auto oa = static_cast<int32_t>(a.LocalHeaderOffset), ob = static_cast<int32_t>(b.LocalHeaderOffset);
-        return oa < ob ? -1 : oa > ob ? 1 : 0;
+        return ComparePlaces(a, b);
     }
 }
 
