@@ -12,7 +12,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <vector>
 
 namespace zip {
 
@@ -523,30 +522,38 @@ bool TEndCentral::LocateAndLoad(plat::TStream& stream)
     if (size < EndCentralSize)
         return size == 0;
 
-    // The end record and the longest comment fit in one read from the end.
-    const int64_t window = std::min<int64_t>(size, EndCentralSearchWindow);
-    std::vector<char> buffer(static_cast<size_t>(window));
-    stream.Seek(size - window, plat::soBeginning);
-    if (ReadSome(stream, buffer.data(), window) < window)
-        return false;
+    // The end record and the longest comment fit in one read from the end. Nearly every archive ends with the
+    // record and a short comment, so the last few kilobytes are searched first: the record nearest the end
+    // found there is the one the whole window would give.
+    constexpr int64_t tail = 4096;
+    std::unique_ptr<char[]> buffer(new char[tail]);
+    for (const int64_t window : {std::min(size, tail), std::min<int64_t>(size, EndCentralSearchWindow)}) {
+        if (window > tail)
+            buffer.reset(new char[static_cast<size_t>(window)]);
+        stream.Seek(size - window, plat::soBeginning);
+        if (ReadSome(stream, buffer.get(), window) < window)
+            return false;
 
-    // Backwards, so that a signature inside the comment loses to the real record behind it.
-    const char first = static_cast<char>(signatures.EndFirstByte);
-    for (int64_t i = window - EndCentralSize; i >= 0; --i) {
-        const char* at = buffer.data() + i;
-        if (*at != first || GetU32(at) != signatures.End)
-            continue;
-        EndCentralRecord r;
-        ReadEndCentral(std::string_view(at, EndCentralSize), r);
-        ThisDisk = r.ThisDisk;
-        CentralDisk = r.CentralDisk;
-        EntriesThisDisk = r.EntriesThisDisk;
-        TotalEntries = r.TotalEntries;
-        CentralSize = r.CentralSize;
-        CentralOffset = r.CentralOffset;
-        CommentLength = r.CommentLength;
-        CommentOffset = size - window + i + EndCentralSize;
-        return true;
+        // Backwards, so that a signature inside the comment loses to the real record behind it.
+        const char first = static_cast<char>(signatures.EndFirstByte);
+        for (int64_t i = window - EndCentralSize; i >= 0; --i) {
+            const char* at = buffer.get() + i;
+            if (*at != first || GetU32(at) != signatures.End)
+                continue;
+            EndCentralRecord r;
+            ReadEndCentral(std::string_view(at, EndCentralSize), r);
+            ThisDisk = r.ThisDisk;
+            CentralDisk = r.CentralDisk;
+            EntriesThisDisk = r.EntriesThisDisk;
+            TotalEntries = r.TotalEntries;
+            CentralSize = r.CentralSize;
+            CentralOffset = r.CentralOffset;
+            CommentLength = r.CommentLength;
+            CommentOffset = size - window + i + EndCentralSize;
+            return true;
+        }
+        if (window == size)
+            break; // the whole file was searched
     }
     return false;
 }
