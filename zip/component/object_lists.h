@@ -110,6 +110,10 @@ public:
     void LoadItems(plat::TStream& stream) override;
     void SaveItems(plat::TStream& stream) const override;
 
+protected:
+    // InsertAt's search for an item that does not belong behind the last one.
+    void InsertBySearch(TObject* item);
+
 private:
     uint8_t rule_;
 };

@@ -567,7 +567,7 @@ void TEndCentral::StoreComment(std::string_view text)
 
 // ---- TSortedZip ----
 
-void TSortedZip::InsertAt(int32_t index, TObject* item)
+void TSortedZip::InsertAt(int32_t, TObject* item)
 {
     if (Count() > 0) {
         const auto& last = *static_cast<const TZipHeaderInfo*>(LastItem());
@@ -577,7 +577,7 @@ void TSortedZip::InsertAt(int32_t index, TObject* item)
             return;
         }
     }
-    TSortedObjectList::InsertAt(index, item);
+    InsertBySearch(item);
 }
 
 int TSortedZip::CompareKeys(const TObject* key1, const TObject* key2) const
