@@ -480,7 +480,7 @@ void TViewFrame::StartFrameHistory(const std::string& Name, int64_t Position)
 {
     FrameHistoryIndex = 0;
     FrameHistory.InsertObject(0, Name, NestedSet);
-    auto entry = std::make_unique<PositionObj>();
+    auto entry = std::make_unique<frames::PositionObj>();
     entry->TopPos = Position;
     entry->SeqNo = TakeSeqNo();
     FramePositions.insert(FramePositions.begin(), std::move(entry));
