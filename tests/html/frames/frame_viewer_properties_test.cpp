@@ -1,6 +1,6 @@
 // The settings and events the frame viewer hands on: a change reaches every viewer of the set on show and every
 // viewer built later, except the events that only new viewers get; the visited list's maximum; copying the focused
-// viewer's selection.
+// viewer's selection and printing its pages.
 #include "frames_on_host.h"
 
 #include "html/doc/font_runs.h"
@@ -8,8 +8,11 @@
 #include "platform/gui/fixed_advances.h"
 #include "platform/gui/screen_metrics.h"
 
+#include "support/pdf_sink.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -167,49 +170,53 @@ TEST(FrameViewerProperties, EventsReachTheViewersOnShowOnlyWhereTheySaySo)
          [](TPageViewer& v) { return bool(v.OnMeta); }, true},
         {"OnLink", [](TFrameViewer& f) { f.SetOnLink([](auto*, auto&, auto&, auto&) {}); },
          [](TPageViewer& v) { return bool(v.OnLink); }, true},
-        {"OnScript", [](TFrameViewer& f) { f.SetOnScript([](auto...) {}); },
+        {"OnScript", [](TFrameViewer& f) { f.SetOnScript([](auto&&...) {}); },
          [](TPageViewer& v) { return bool(v.OnScript()); }, true},
         {"OnRightClick", [](TFrameViewer& f) { f.SetOnRightClick([](auto*, auto&) {}); },
          [](TPageViewer& v) { return bool(v.OnRightClick); }, true},
-        {"OnMouseDouble", [](TFrameViewer& f) { f.SetOnMouseDouble([](auto...) {}); },
+        {"OnMouseDouble", [](TFrameViewer& f) { f.SetOnMouseDouble([](auto&&...) {}); },
          [](TPageViewer& v) { return bool(v.OnMouseDouble); }, true},
-        {"OnImageClick", [](TFrameViewer& f) { f.SetOnImageClick([](auto...) {}); },
+        {"OnImageClick", [](TFrameViewer& f) { f.SetOnImageClick([](auto&&...) {}); },
          [](TPageViewer& v) { return bool(v.OnImageClick); }, true},
-        {"OnImageOver", [](TFrameViewer& f) { f.SetOnImageOver([](auto...) {}); },
+        {"OnImageOver", [](TFrameViewer& f) { f.SetOnImageOver([](auto&&...) {}); },
          [](TPageViewer& v) { return bool(v.OnImageOver); }, true},
-        {"OnObjectClick", [](TFrameViewer& f) { f.SetOnObjectClick([](auto...) {}); },
+        {"OnObjectClick", [](TFrameViewer& f) { f.SetOnObjectClick([](auto&&...) {}); },
          [](TPageViewer& v) { return bool(v.OnObjectClick()); }, true},
-        {"OnObjectFocus", [](TFrameViewer& f) { f.SetOnObjectFocus([](auto...) {}); },
+        {"OnObjectFocus", [](TFrameViewer& f) { f.SetOnObjectFocus([](auto&&...) {}); },
          [](TPageViewer& v) { return bool(v.OnObjectFocus()); }, true},
-        {"OnObjectBlur", [](TFrameViewer& f) { f.SetOnObjectBlur([](auto...) {}); },
+        {"OnObjectBlur", [](TFrameViewer& f) { f.SetOnObjectBlur([](auto&&...) {}); },
          [](TPageViewer& v) { return bool(v.OnObjectBlur()); }, true},
-        {"OnObjectChange", [](TFrameViewer& f) { f.SetOnObjectChange([](auto...) {}); },
+        {"OnObjectChange", [](TFrameViewer& f) { f.SetOnObjectChange([](auto&&...) {}); },
          [](TPageViewer& v) { return bool(v.OnObjectChange()); }, true},
-        {"OnPanelCreate", [](TFrameViewer& f) { f.SetOnPanelCreate([](auto...) {}); },
+        {"OnPanelCreate", [](TFrameViewer& f) { f.SetOnPanelCreate([](auto&&...) {}); },
          [](TPageViewer& v) { return bool(v.OnPanelCreate()); }, true},
-        {"OnPanelDestroy", [](TFrameViewer& f) { f.SetOnPanelDestroy([](auto...) {}); },
+        {"OnPanelDestroy", [](TFrameViewer& f) { f.SetOnPanelDestroy([](auto&&...) {}); },
          [](TPageViewer& v) { return bool(v.OnPanelDestroy()); }, true},
-        {"OnPanelPrint", [](TFrameViewer& f) { f.SetOnPanelPrint([](auto...) {}); },
+        {"OnPanelPrint", [](TFrameViewer& f) { f.SetOnPanelPrint([](auto&&...) {}); },
          [](TPageViewer& v) { return bool(v.OnPanelPrint()); }, true},
+        {"OnPrintHeader", [](TFrameViewer& f) { f.SetOnPrintHeader([](auto&&...) {}); },
+         [](TPageViewer& v) { return bool(v.OnPrintHeader); }, true},
+        {"OnPrintFooter", [](TFrameViewer& f) { f.SetOnPrintFooter([](auto&&...) {}); },
+         [](TPageViewer& v) { return bool(v.OnPrintFooter); }, true},
         {"OnParseBegin", [](TFrameViewer& f) { f.SetOnParseBegin([](auto*, auto&) {}); },
          [](TPageViewer& v) { return bool(v.OnParseBegin); }, true},
         {"OnParseEnd", [](TFrameViewer& f) { f.SetOnParseEnd([](auto*) {}); },
          [](TPageViewer& v) { return bool(v.OnParseEnd); }, true},
-        {"OnBitmapRequest", [](TFrameViewer& f) { f.SetOnBitmapRequest([](auto...) {}); },
+        {"OnBitmapRequest", [](TFrameViewer& f) { f.SetOnBitmapRequest([](auto&&...) {}); },
          [](TPageViewer& v) { return bool(v.OnBitmapRequest()); }, true},
-        {"OnImageRequest", [](TFrameViewer& f) { f.SetOnImageRequest([](auto...) {}); },
+        {"OnImageRequest", [](TFrameViewer& f) { f.SetOnImageRequest([](auto&&...) {}); },
          [](TPageViewer& v) { return bool(v.OnImageRequest()); }, true},
-        {"OnFormSubmit", [](TFrameViewer& f) { f.SetOnFormSubmit([](auto...) {}); },
+        {"OnFormSubmit", [](TFrameViewer& f) { f.SetOnFormSubmit([](auto&&...) {}); },
          [](TPageViewer& v) { return bool(v.OnFormSubmit()); }, true},
-        {"OnProgress", [](TFrameViewer& f) { f.SetOnProgress([](auto...) {}); },
+        {"OnProgress", [](TFrameViewer& f) { f.SetOnProgress([](auto&&...) {}); },
          [](TPageViewer& v) { return bool(v.OnProgress); }, true},
-        {"OnInclude", [](TFrameViewer& f) { f.OnInclude = [](auto...) {}; },
+        {"OnInclude", [](TFrameViewer& f) { f.OnInclude = [](auto&&...) {}; },
          [](TPageViewer& v) { return bool(v.OnInclude); }, false},
-        {"OnSoundRequest", [](TFrameViewer& f) { f.OnSoundRequest = [](auto...) {}; },
+        {"OnSoundRequest", [](TFrameViewer& f) { f.OnSoundRequest = [](auto&&...) {}; },
          [](TPageViewer& v) { return bool(v.OnSoundRequest); }, false},
-        {"OnMouseDown", [](TFrameViewer& f) { f.OnMouseDown = [](auto...) {}; },
+        {"OnMouseDown", [](TFrameViewer& f) { f.OnMouseDown = [](auto&&...) {}; },
          [](TPageViewer& v) { return bool(v.OnMouseDown); }, false},
-        {"OnKeyDown", [](TFrameViewer& f) { f.OnKeyDown = [](auto...) {}; },
+        {"OnKeyDown", [](TFrameViewer& f) { f.OnKeyDown = [](auto&&...) {}; },
          [](TPageViewer& v) { return bool(v.OnKeyDown); }, false},
     };
     for (const Case& c : cases) {
@@ -312,4 +319,27 @@ TEST(FrameViewerProperties, SelectionOfUpTo31999CharactersIsCopiedAndALongerOneR
             EXPECT_EQ(copied.size(), static_cast<size_t>(c.length));
         }
     }
+}
+
+TEST(FrameViewerProperties, PrintingTakesOnlyTheFrameThatLastHadTheFocus)
+{
+    FramesOnHost t;
+    std::filesystem::create_directories(t.dir / "tmp");
+    testing_support::TempDirScope tmp(t.dir / "tmp");
+    auto sink = std::make_shared<testing_support::PdfSink>(t.dir / "kept");
+    testing_support::SpoolerScope spooler(sink);
+    t.TwoFrames("set.htm", "cols=\"50%,50%\"", "<p>Linker Rahmen", "<p>Rechter Rahmen");
+    t.fv->LoadRequested("set.htm");
+    ASSERT_EQ(t.fv->ViewerTotal(), 2);
+    TPageViewer* right = t.fv->ViewerByIndex(1);
+    ASSERT_TRUE(right->Document().SearchText(0, "Rechter", true) >= 0);
+    right->SetFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(t.fv->FocusedViewer(), right);
+
+    t.fv->PrintPages(1, 9999);
+    ASSERT_EQ(sink->Jobs.size(), 1u);
+    const std::string text = testing_support::PdfPageText(sink->Jobs[0].Kept, 1);
+    EXPECT_NE(text.find("Rechter Rahmen"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Linker"), std::string::npos) << text;
 }
