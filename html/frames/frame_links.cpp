@@ -1,10 +1,10 @@
 // The frame viewer's link targets: where a clicked link goes, the link under the mouse, and the visited links of
 // every frame on show.
+#include "html/doc/font_runs.h"
 #include "html/frames/frame_page_viewer.h"
 #include "html/frames/frame_set.h"
 #include "html/frames/frame_viewer.h"
 #include "html/frames/view_frame.h"
-#include "html/doc/font_runs.h"
 #include "platform/core/strings.h"
 
 #include <unordered_set>
@@ -124,8 +124,7 @@ void TFrameViewer::ViewerHotSpotClick(plat::TComponent* Sender, const std::strin
     } busy(*this);
 
     // A single page that links to another page is replaced at top level.
-    if (frame && CurFrameSet_->Viewers.size() == 1 && !Name.empty() &&
-        !plat::SameText(Name, CurFrameSet_->CurrentFile))
+    if (frame && CurFrameSet_->Viewers.size() == 1 && !Name.empty() && !plat::SameText(Name, CurFrameSet_->CurrentFile))
         top = true;
 
     // The query is never part of the name that is loaded or requested.
