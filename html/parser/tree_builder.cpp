@@ -10,6 +10,7 @@
 #include "html/layout/small_sections.h"
 #include "html/layout/text_section.h"
 #include "html/parser/parse_error.h"
+#include "html/parser/parse_guard.h"
 #include "html/parser/tree_sets.h"
 #include "html/style/colors.h"
 #include "html/style/style_list.h"
@@ -26,24 +27,6 @@ namespace html {
 namespace {
 
 using namespace tree_sets;
-
-// One parse at a time in the whole program: the state of a parse is not to be shared, and a handler that a
-// parse raises (a style-sheet request that pumps messages) must not start another one.
-bool parseRunning = false;
-
-class ParseGuard
-{
-public:
-    ParseGuard()
-    {
-        if (parseRunning)
-            throw EParseError("A document is already being parsed");
-        parseRunning = true;
-    }
-    ~ParseGuard() { parseRunning = false; }
-    ParseGuard(const ParseGuard&) = delete;
-    ParseGuard& operator=(const ParseGuard&) = delete;
-};
 
 // A STYLE element's sheet, read straight from the page.
 class LexerStyleSource : public TStyleCharSource
@@ -172,7 +155,7 @@ void THtmlParser::FinishParse(bool emptyText)
 void THtmlParser::ParseHtmlDocument(std::string doc, TSectionList& list, TIncludeType onInclude,
                                     TSoundType onSoundRequest, TMetaType onMeta, TLinkType onLink)
 {
-    const ParseGuard guard;
+    const TParseGuard guard;
     InitParser(std::move(doc), list, std::move(onInclude));
     OnSoundRequest = std::move(onSoundRequest);
     OnMeta = std::move(onMeta);
@@ -197,7 +180,7 @@ void THtmlParser::ParseHtmlDocument(std::string doc, TSectionList& list, TInclud
 
 void THtmlParser::ParsePlainTextDocument(std::string doc, TSectionList& list)
 {
-    const ParseGuard guard;
+    const TParseGuard guard;
     InitParser(std::move(doc), list, nullptr);
     Lexer.InScript = true; // no comments in plain text
     try {

@@ -26,6 +26,14 @@ CanvasBridge& Bridge()
     return bridge;
 }
 
+// A mouse position in w kept inside the pointer clamp.
+QPoint ClampedToPointer(const QWidget& w, QPoint p)
+{
+    const QPoint g = w.mapToGlobal(p);
+    const TPoint c = ClampedPointer({g.x(), g.y()});
+    return c.X == g.x() && c.Y == g.y() ? p : w.mapFromGlobal(QPoint(c.X, c.Y));
+}
+
 // A posted message travels as a custom event of one registered type.
 class MessageEvent : public QEvent
 {
@@ -194,9 +202,10 @@ Step ControlAccess::Before(TWinControl& c, QWidget& w, QEvent* e)
     case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(e);
         TMouseButton button;
-        const QPoint p = m->position().toPoint();
+        QPoint p = m->position().toPoint();
         if (!ButtonOf(m->button(), button))
             return Step::Pass;
+        p = ClampedToPointer(w, p);
         const bool click = d.clickPending && button == mbLeft && w.rect().contains(p);
         if (button == mbLeft)
             d.clickPending = false;
@@ -209,7 +218,7 @@ Step ControlAccess::Before(TWinControl& c, QWidget& w, QEvent* e)
     }
     case QEvent::MouseMove: {
         auto* m = static_cast<QMouseEvent*>(e);
-        const QPoint p = m->position().toPoint();
+        const QPoint p = ClampedToPointer(w, m->position().toPoint());
         Guard([&] { c.MouseMove(ShiftOf(m->modifiers(), m->buttons()), p.x(), p.y()); });
         return Step::Pass;
     }
@@ -586,6 +595,16 @@ void TWinControl::ColorChanged()
     for (TWinControl* child : impl_->children)
         if (child->impl_->parentColor)
             child->ColorChanged();
+}
+
+void TWinControl::SetRedraw(bool on)
+{
+    impl_->widget->setUpdatesEnabled(on);
+}
+
+bool TWinControl::RedrawOn() const
+{
+    return impl_->widget->updatesEnabled();
 }
 
 void TWinControl::Invalidate()

@@ -112,6 +112,10 @@ public:
 
     void Invalidate();
     void InvalidateRect(const TRect& rect);
+    // Redrawing of the window off and on (WM_SETREDRAW): while off, nothing of it or its children is painted; the
+    // caller repaints after switching it on again.
+    void SetRedraw(bool on);
+    bool RedrawOn() const;
     // Paints what is invalid now.
     void Update();
     virtual void Repaint();

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPolygon>
 
+#include <algorithm>
 #include <map>
 
 namespace plat {
@@ -169,6 +170,37 @@ TPoint CursorPos()
 {
     const QPoint p = QCursor::pos();
     return {p.x(), p.y()};
+}
+
+namespace {
+struct PointerClamp
+{
+    bool on = false;
+    TRect rect;
+};
+PointerClamp& Clamp()
+{
+    static PointerClamp clamp;
+    return clamp;
+}
+} // namespace
+
+void ClampPointer(const TRect& rect)
+{
+    Clamp() = {true, rect};
+}
+
+void ReleasePointerClamp()
+{
+    Clamp().on = false;
+}
+
+TPoint ClampedPointer(TPoint p)
+{
+    const PointerClamp& c = Clamp();
+    if (!c.on || c.rect.IsEmpty())
+        return p;
+    return {std::clamp(p.X, c.rect.Left, c.rect.Right - 1), std::clamp(p.Y, c.rect.Top, c.rect.Bottom - 1)};
 }
 
 } // namespace plat

@@ -52,4 +52,12 @@ void SetScreenCursor(TCursor cursor);
 // The mouse position in screen coordinates.
 TPoint CursorPos();
 
+// Keeps the pointer inside rect (screen coordinates, right and bottom edge excluded) as every control's mouse
+// moves and releases report it, until ReleasePointerClamp: in place of clipping the system cursor, which would
+// reach beyond our own windows.
+void ClampPointer(const TRect& rect);
+void ReleasePointerClamp();
+// p kept inside the clamp; p itself while there is none.
+TPoint ClampedPointer(TPoint p);
+
 } // namespace plat

@@ -1,0 +1,142 @@
+#pragma once
+// The frame viewer: shows one top-level document, which may be a frame set, obtains every document through the
+// application's request events, and keeps the top-level history of whole frame sets.
+#include "html/frames/frame_requests.h"
+#include "html/frames/fv_base.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+class TMemoryStream;
+}
+
+namespace html {
+
+class TAttributeList;
+class TFrameSet;
+class TStringBitmapList;
+class TSubFrameSet;
+
+class TFrameViewer : public TFVBase
+{
+public:
+    explicit TFrameViewer(plat::TComponent* owner = nullptr);
+    ~TFrameViewer() override;
+
+    // The public load entry: nothing unless a request event is assigned, and nothing while another top-level
+    // load or history move runs.
+    void LoadRequested(const std::string& URL);
+    // The load behind LoadRequested, a refresh and a link to the top; an exception of the new set's load leaves
+    // the old set on show and goes on to the caller.
+    void LoadTopLevel(const std::string& URL);
+    void ReloadAll();
+    void EraseHistory() override;
+
+    int HistoryPos() const { return historyPos_; }
+    void SetHistoryPos(int Index);
+    const plat::TStringList& History() const { return History_; }
+    const plat::TStringList& TitleHistory() const { return TitleHistory_; }
+
+    bool IsBusy() const { return LoadBusy || ViewersBusy; }
+
+    // A name as a file name, for the fall-back of request mode and for file mode; in request mode only names
+    // inside the start folder come out (an absolute, drive, share or ".." name gives "").
+    virtual std::string ResolveURL(const std::string& URL);
+
+    int ViewerTotal() override;
+    TPageViewer* ViewerByIndex(int Index) override;
+    TPageViewer* FocusedViewer() override;
+    plat::TStringList& GetViewerEdgeList() override;
+
+    // The parser's callbacks while it reads a frame-set document.
+    void ParserAddFrame(plat::TComponent* FrameSet, TAttributeList* Attributes, const std::string& Path) override;
+    plat::TComponent* ParserAddFrameSet(plat::TComponent* FrameSet) override;
+    void ParserFrameSetAttributes(plat::TComponent* FrameSet, TAttributeList* Attributes) override;
+    void ParserEndFrameSet(plat::TComponent* FrameSet) override;
+
+    // Handlers every viewer of the frame viewer gets.
+    void ViewerProcessing(plat::TComponent* Sender, bool ProcessingOn);
+    // A viewer's request for a linked style sheet, answered through the request events; false when none is
+    // assigned (the viewer then reads the file itself).
+    bool ViewerStreamRequest(plat::TComponent* Sender, const std::string& SRC, plat::TStream*& Stream);
+    // A viewer that goes forgets its busy report.
+    void ViewerDestroyed(TPageViewer* Viewer);
+
+    // The entry being left, described three ways: by the set that leaves the screen, by the set that stays, or by
+    // the document a single-viewer set replaced in place.
+    void PushHistoryNewSet(TFrameSet* OldSet, int64_t Pos);
+    void PushHistorySameSet(int64_t Pos);
+    void PushHistoryFromFrame(const std::string& OldName, const std::string& OldTitle, int64_t OldPos);
+    // Frees Set unless a history entry still holds it; a set on show or in use goes once its work has ended.
+    void FreeSetIfUnreferenced(TFrameSet* Set);
+
+    TFrameSet* CurFrameSet() const { return CurFrameSet_; }
+    TStringBitmapList* ImageCache() const { return imageCache_.get(); }
+    bool HasRequestEvents() const
+    {
+        return OnStringsRequest || OnStreamRequest || OnBufferRequest || OnFileRequest;
+    }
+    // The file a name falls back to when no request delivers it. In request mode only a relative name that stays
+    // inside the start folder (the current folder when the viewer was made) gives one; any other gives "".
+    std::string FallbackFileName(const std::string& name) const;
+    // Puts URL first in Visited.
+    void RememberVisit(const std::string& URL);
+
+    TFrameViewerOptions FrameOptions = foPrintMonochromeBlack | foPrintTableBackground;
+    const std::string& ServerRoot() const { return serverRoot_; }
+    // Stored without blanks round it and without one trailing "\"; new viewers get it.
+    void SetServerRoot(const std::string& value);
+
+    TStringsRequestEvent OnStringsRequest;
+    TStreamRequestEvent OnStreamRequest;
+    TBufferRequestEvent OnBufferRequest;
+    TFileRequestEvent OnFileRequest;
+    THotSpotTargetClickEvent OnHotSpotTargetClick;
+    THotSpotTargetEvent OnHotSpotTargetCovered;
+    TWindowRequestEvent OnBlankWindowRequest;
+    TProcessingEvent OnProcessing;
+    plat::TNotifyEvent OnHistoryChange;
+    TSoundRequestEvent OnSoundRequest;
+
+    plat::TStringList Visited;
+    bool LoadBusy = false;
+    bool ViewersBusy = false;
+    std::string PendingTarget, PendingURL;
+
+private:
+    struct TTopLevelScope;
+    void BeginLoad();
+    void EndLoad();
+    // Raises OnProcessing when the busy state as a whole changes.
+    void UpdateBusy(bool A, bool B);
+    // Rewrites history entry index to describe the document being left.
+    void DescribeEntry(int index, const std::string& name, TFrameSet* set, const std::string& title, int64_t pos);
+    // Drops the entries newer than the one at HistoryPos, puts the set on show first and keeps HistoryMaxCount.
+    void PushHistory();
+    void DeleteHistoryEntry(int index);
+    // The reading position of a set's single viewer, 0 when it has none or more than one.
+    static int64_t SingleViewerPos(TFrameSet& set);
+    std::string GetEffectiveBase();
+
+    TFrameSet* CurFrameSet_ = nullptr; // owned as a component, as are the sets in the history
+    plat::TStringList History_;        // newest first; each object is the entry's TFrameSet
+    plat::TStringList TitleHistory_;
+    std::vector<int64_t> PosHistory;
+    int historyPos_ = 0;
+    std::unique_ptr<plat::TMemoryStream> StyleStream;
+    std::unique_ptr<TStringBitmapList> imageCache_;
+    std::vector<TPageViewer*> BusyViewers;
+    plat::TStringList EdgeList;
+    std::string startFolder_;
+    std::string serverRoot_;
+    // A top-level load or a history move is under way: another one does nothing, an erase waits.
+    int topLevelDepth_ = 0;
+    bool erasePending_ = false;
+    int loadDepth_ = 0;
+    bool destroying_ = false;
+};
+
+} // namespace html
