@@ -4,7 +4,10 @@
 
 namespace html {
 
-TFramePageViewer::TFramePageViewer(TViewFrame* frame) : TPageViewer(frame), FrameOwner(frame) {}
+TFramePageViewer::TFramePageViewer(TViewFrame* frame) : TPageViewer(frame)
+{
+    FrameOwner = frame;
+}
 
 TFramePageViewer::~TFramePageViewer()
 {
@@ -15,7 +18,7 @@ TFramePageViewer::~TFramePageViewer()
 bool TFramePageViewer::RequestStream(const std::string& src, plat::TStream*& stream)
 {
     stream = nullptr;
-    return OnViewerStreamRequest && OnViewerStreamRequest(this, src, stream);
+    return OnFrameStreamRequest && OnFrameStreamRequest(this, src, stream);
 }
 
 } // namespace html

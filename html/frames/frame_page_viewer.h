@@ -11,7 +11,7 @@ namespace html {
 class TViewFrame;
 
 // A style-sheet request: false when nobody answers requests (the viewer then reads the file itself).
-using TGetStreamEvent = std::function<bool(plat::TComponent* Sender, const std::string& SRC, plat::TStream*& Stream)>;
+using TFrameStreamEvent = std::function<bool(plat::TComponent* Sender, const std::string& SRC, plat::TStream*& Stream)>;
 
 class TFramePageViewer : public TPageViewer
 {
@@ -21,8 +21,7 @@ public:
 
     bool RequestStream(const std::string& src, plat::TStream*& stream) override;
 
-    TViewFrame* FrameOwner;
-    TGetStreamEvent OnViewerStreamRequest;
+    TFrameStreamEvent OnFrameStreamRequest;
     // Raised first thing in the destructor, so that nobody keeps a pointer to a viewer that went.
     std::function<void(TFramePageViewer*)> OnDestroying;
 };

@@ -176,8 +176,8 @@ void TViewFrame::RebuildFrameList()
         NestedSet->RebuildFrameList();
 }
 
-void TViewFrame::SplitterMouseDown(plat::TComponent* Sender, plat::TMouseButton Button, plat::TShiftState Shift,
-                                   int X, int Y)
+void TViewFrame::SplitterMouseDown(plat::TComponent* Sender, plat::TMouseButton Button, plat::TShiftState Shift, int X,
+                                   int Y)
 {
     ParentSet->SplitterMouseDown(Sender, Button, Shift, X + Left(), Y + Top());
 }
@@ -247,8 +247,7 @@ void TViewFrame::BuildViewer()
     TFrameSet* master = MasterSet;
     viewer->OnEnter = [master](plat::TComponent* sender) { master->ViewerEntered(sender); };
     if (fv.HasRequestEvents())
-        viewer->OnViewerStreamRequest = [&fv](plat::TComponent* sender, const std::string& src,
-                                              plat::TStream*& stream) {
+        viewer->OnFrameStreamRequest = [&fv](plat::TComponent* sender, const std::string& src, plat::TStream*& stream) {
             return fv.ViewerStreamRequest(sender, src, stream);
         };
     viewer->OnDestroying = [&fv](TFramePageViewer* gone) { fv.ViewerDestroyed(gone); };

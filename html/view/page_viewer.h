@@ -76,6 +76,7 @@ struct PositionObj
     int64_t TopPos = 0;  // as ReadingPos gives it
     uint8_t DocKind = 0; // 0 HTML, 1 plain text, 2 image
     std::unique_ptr<TFormData> SavedFormData;
+    int SeqNo = 0; // in a frame's history: when the frame navigated, against the other frames
 };
 
 class TPageViewer;
