@@ -1,0 +1,181 @@
+// The main window with its real frame viewer, as the program makes it.
+#include "app/window/forms.h"
+#include "app/window/frame_viewer_pane.h"
+#include "app/window/main_window.h"
+#include "html/frames/frame_set.h"
+#include "html/frames/frame_viewer.h"
+#include "platform/core/hooks.h"
+#include "support/capture.h"
+#include "support/forum_fixture.h"
+#include "support/paths.h"
+#include "zip/component/zip_extractor.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string UnzipEntry(const fs::path& archive, const std::string& entry)
+{
+    return testing_support::Capture("unzip -p '" + archive.string() + "' '" + entry + "'");
+}
+
+// The forms on a start folder, the frame viewer made by the program's own factory. Each request the frame viewer
+// makes is logged with the viewer's size and whether the window showed at that moment.
+struct RealWindow
+{
+    struct Request
+    {
+        std::string name;
+        int width, height;
+        bool windowShown;
+    };
+
+    explicit RealWindow(const fs::path& start) : in(start)
+    {
+        forms = app::CreateForms([this](app::TForm1& form, QWidget& pane) {
+            auto commands = app::FrameViewerFactory()(form, pane);
+            fv = app::FrameViewerOf(*commands);
+            auto handler = fv->OnStreamRequest;
+            fv->OnStreamRequest = [this, &form, handler](plat::TComponent* sender, const std::string& src,
+                                                         plat::TStream*& stream) {
+                requests.push_back({src, fv->Width(), fv->Height(), form.isVisible()});
+                handler(sender, src, stream);
+            };
+            form.Requests().ZipExtractor1().OnUnZipComplete = [this](zip::TZipExtractor& z, int count) {
+                extractions.push_back(z.ZipName() + " " + std::to_string(count));
+            };
+            return commands;
+        });
+    }
+    app::TForm1& form() { return *forms.Form1; }
+    html::TPageViewer* page() { return fv->ViewerTotal() == 1 ? fv->ViewerByIndex(0) : nullptr; }
+
+    plat::HookRecorder hooks;
+    testing_support::InFolder in;
+    html::TFrameViewer* fv = nullptr;
+    std::vector<Request> requests;
+    std::vector<std::string> extractions;
+    app::TForms forms;
+};
+
+std::vector<std::string> RequestNames(const RealWindow& w)
+{
+    std::vector<std::string> names;
+    for (const auto& request : w.requests)
+        names.push_back(request.name);
+    return names;
+}
+
+// Pixels of the widget's picture that differ from its most common colour.
+int PaintedPixels(QWidget& widget)
+{
+    const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    int most = 0;
+    for (const auto& [colour, count] : counts)
+        most = std::max(most, count);
+    return image.width() * image.height() - most;
+}
+
+} // namespace
+
+TEST(WindowFrameViewer, StartUpRequestsTheIndexOnceAndLaysItOutAtThePanesWidthBeforeTheWindowShows)
+{
+    const fs::path start = testing_support::ForumCopy();
+    ASSERT_FALSE(start.empty());
+    RealWindow w(start);
+    app::TForm1& f = w.form();
+
+    // One test extraction, then the frame viewer's one request, which extracts the page again; the page's
+    // style sheet comes through the same handler.
+    EXPECT_EQ(w.extractions, (std::vector<std::string>{"forumA\\x.zip 1", "forumA\\x.zip 1", "forumA\\x.zip 1"}));
+    ASSERT_EQ(RequestNames(w), (std::vector<std::string>{"index.htm", "style.css"}));
+    EXPECT_FALSE(w.requests[0].windowShown);
+    EXPECT_EQ(w.requests[0].width, f.Pane1->width());
+    EXPECT_EQ(w.requests[0].width, 800);
+    EXPECT_GT(w.requests[0].height, 400);
+    EXPECT_EQ(w.requests[0].height, f.Pane1->height());
+    EXPECT_EQ(w.hooks.beeps, 0);
+    EXPECT_TRUE(w.hooks.errors.empty());
+
+    // The page stands laid out for that width while the window is still hidden.
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_NE(w.fv->CurFrameSet(), nullptr);
+    EXPECT_EQ(w.fv->CurFrameSet()->CurrentFile, "index.htm");
+    html::TPageViewer* page = w.page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->DocumentText, UnzipEntry(start / "forumA/x.zip", "index.htm"));
+    EXPECT_GT(page->Width(), 780);
+    EXPECT_LE(page->Width(), 800);
+    EXPECT_GT(page->DocHeight, 0);
+    EXPECT_GT(page->DocWidth, 0);
+    EXPECT_LE(page->DocWidth, page->Width());
+    EXPECT_EQ(w.fv->History().Count(), 1);
+    EXPECT_EQ(w.fv->HistoryMaxCount(), 20);
+    EXPECT_FALSE(w.fv->ViewImages);
+
+    // Showing the window keeps that layout: nothing is requested again and the page is painted.
+    const int docHeight = page->DocHeight;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(w.requests.size(), 2u);
+    EXPECT_EQ(page->DocHeight, docHeight);
+    EXPECT_EQ(w.fv->Widget()->geometry(), f.Pane1->contentsRect());
+    EXPECT_GT(PaintedPixels(*f.Pane1), 1000);
+}
+
+TEST(WindowFrameViewer, PostLoaderShowsThePostAndKeepsTheIndexInTheHistory)
+{
+    const fs::path start = testing_support::ForumCopy();
+    RealWindow w(start);
+    app::TForm1& f = w.form();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    w.requests.clear();
+    w.extractions.clear();
+
+    f.Edit2->setText(QStringLiteral("42"));
+    QTest::mouseClick(f.Button9, Qt::LeftButton);
+    EXPECT_EQ(w.extractions,
+              (std::vector<std::string>{"forumA\\x0xxxx.zip 1", "forumA\\x0xxxx.zip 1", "forumA\\x.zip 1"}));
+    EXPECT_EQ(RequestNames(w), (std::vector<std::string>{"42.htm", "style.css"}));
+    EXPECT_EQ(f.PanelText(0), "42.htm");
+    EXPECT_EQ(w.hooks.beeps, 0);
+    ASSERT_NE(w.page(), nullptr);
+    EXPECT_EQ(w.fv->CurFrameSet()->CurrentFile, "42.htm");
+    EXPECT_EQ(w.page()->DocumentText, UnzipEntry(start / "forumA/x0xxxx.zip", "42.htm"));
+    EXPECT_GT(PaintedPixels(*f.Pane1), 1000);
+
+    // "<" goes back to the index page through the frame viewer's history, ">" forward to the post again.
+    ASSERT_EQ(w.fv->History().Count(), 2);
+    QTest::mouseClick(f.Button5, Qt::LeftButton);
+    EXPECT_EQ(w.fv->HistoryPos(), 1);
+    EXPECT_EQ(w.fv->CurFrameSet()->CurrentFile, "index.htm");
+    QTest::mouseClick(f.Button8, Qt::LeftButton);
+    EXPECT_EQ(w.fv->HistoryPos(), 0);
+    EXPECT_EQ(w.fv->CurFrameSet()->CurrentFile, "42.htm");
+    // At the newest entry ">" only beeps.
+    QTest::mouseClick(f.Button8, Qt::LeftButton);
+    EXPECT_EQ(w.hooks.beeps, 1);
+
+    // A missing post beeps and leaves the post on show.
+    f.Edit2->setText(QStringLiteral("007"));
+    QTest::mouseClick(f.Button9, Qt::LeftButton);
+    EXPECT_EQ(w.hooks.beeps, 2);
+    EXPECT_EQ(w.fv->CurFrameSet()->CurrentFile, "42.htm");
+}
