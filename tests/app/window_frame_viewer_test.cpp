@@ -5,13 +5,18 @@
 #include "html/frames/frame_set.h"
 #include "html/frames/frame_viewer.h"
 #include "platform/core/hooks.h"
+#include "platform/gui/application.h"
+#include "platform/gui/control_widget.h"
 #include "support/capture.h"
 #include "support/forum_fixture.h"
 #include "support/paths.h"
+#include "tools/screen_check/shot_check.h"
 #include "zip/component/zip_extractor.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -30,6 +35,13 @@ std::string UnzipEntry(const fs::path& archive, const std::string& entry)
 {
     return testing_support::Capture("unzip -p '" + archive.string() + "' '" + entry + "'");
 }
+
+// The controls paint as on the screen for the lifetime of the object.
+struct ScreenPainting
+{
+    ScreenPainting() { plat::InstallScreenPainting(); }
+    ~ScreenPainting() { plat::SetCanvasBridge(nullptr); }
+};
 
 // The forms on a start folder, the frame viewer made by the program's own factory. Each request the frame viewer
 // makes is logged with the viewer's size and whether the window showed at that moment.
@@ -62,6 +74,7 @@ struct RealWindow
     app::TForm1& form() { return *forms.Form1; }
     html::TPageViewer* page() { return fv->ViewerTotal() == 1 ? fv->ViewerByIndex(0) : nullptr; }
 
+    ScreenPainting painting;
     plat::HookRecorder hooks;
     testing_support::InFolder in;
     html::TFrameViewer* fv = nullptr;
@@ -78,18 +91,31 @@ std::vector<std::string> RequestNames(const RealWindow& w)
     return names;
 }
 
-// Pixels of the widget's picture that differ from its most common colour.
-int PaintedPixels(QWidget& widget)
+// The widget's picture counted as the page's white and as dark text.
+struct TPanePixels
+{
+    int white = 0, ink = 0, all = 0;
+};
+TPanePixels CountPixels(QWidget& widget)
 {
     const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    std::map<QRgb, int> counts;
+    TPanePixels counts;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
-    int most = 0;
-    for (const auto& [colour, count] : counts)
-        most = std::max(most, count);
-    return image.width() * image.height() - most;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            counts.white += (c & 0xFFFFFF) == 0xFFFFFF;
+            counts.ink += qGray(c) < 100;
+            ++counts.all;
+        }
+    return counts;
+}
+
+// Most of the pane shows the page's white background, with text on it.
+void ExpectPageShown(QWidget& pane)
+{
+    const TPanePixels pixels = CountPixels(pane);
+    EXPECT_GT(pixels.white * 2, pixels.all);
+    EXPECT_GT(pixels.ink, 1000);
 }
 
 } // namespace
@@ -136,7 +162,7 @@ TEST(WindowFrameViewer, StartUpRequestsTheIndexOnceAndLaysItOutAtThePanesWidthBe
     EXPECT_EQ(w.requests.size(), 2u);
     EXPECT_EQ(page->DocHeight, docHeight);
     EXPECT_EQ(w.fv->Widget()->geometry(), f.Pane1->contentsRect());
-    EXPECT_GT(PaintedPixels(*f.Pane1), 1000);
+    ExpectPageShown(*f.Pane1);
 }
 
 TEST(WindowFrameViewer, PostLoaderShowsThePostAndKeepsTheIndexInTheHistory)
@@ -159,7 +185,7 @@ TEST(WindowFrameViewer, PostLoaderShowsThePostAndKeepsTheIndexInTheHistory)
     ASSERT_NE(w.page(), nullptr);
     EXPECT_EQ(w.fv->CurFrameSet()->CurrentFile, "42.htm");
     EXPECT_EQ(w.page()->DocumentText, UnzipEntry(start / "forumA/x0xxxx.zip", "42.htm"));
-    EXPECT_GT(PaintedPixels(*f.Pane1), 1000);
+    ExpectPageShown(*f.Pane1);
 
     // "<" goes back to the index page through the frame viewer's history, ">" forward to the post again.
     ASSERT_EQ(w.fv->History().Count(), 2);
@@ -178,4 +204,51 @@ TEST(WindowFrameViewer, PostLoaderShowsThePostAndKeepsTheIndexInTheHistory)
     QTest::mouseClick(f.Button9, Qt::LeftButton);
     EXPECT_EQ(w.hooks.beeps, 2);
     EXPECT_EQ(w.fv->CurFrameSet()->CurrentFile, "42.htm");
+}
+
+TEST(ScreenshotCheck, FindsTheWindowsPartsOnlyWhereTheyAreShown)
+{
+    const fs::path start = testing_support::ForumCopy();
+    struct Case
+    {
+        const char* what;
+        bool viewer; // the real frame viewer, else none: the pane stays empty
+        bool window; // the window on the screen at all
+        const char* forum;
+        bool ok;
+        std::vector<std::string> missing; // beginnings of the findings that report a missing part
+    };
+    const std::vector<Case> cases = {
+        {"the index page on show", true, true, "forumA", true, {}},
+        {"another forum's name", true, true, "forumB", false, {"tool bar: no"}},
+        {"an empty pane", false, true, "forumA", false, {"page: no white page"}},
+        {"an empty screen", false, false, "forumA", false, {"no window"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage screen(1024, 768, QImage::Format_RGB32);
+        screen.fill(Qt::black);
+        if (c.window) {
+            ScreenPainting painting;
+            plat::HookRecorder hooks;
+            testing_support::InFolder in(start);
+            app::TForms forms = app::CreateForms(c.viewer ? app::FrameViewerFactory() : app::TViewerFactory());
+            forms.Form1->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(forms.Form1.get()));
+            // As on a screen where the window never got the focus: the forum's name is not highlighted.
+            if (QWidget* focused = QApplication::focusWidget())
+                focused->clearFocus();
+            QPainter(&screen).drawImage(112, 84, forms.Form1->grab().toImage());
+        }
+        const shot::TShotReport report = shot::CheckMainWindowShot(screen, c.forum);
+        std::string findings;
+        for (const std::string& line : report.findings)
+            findings += line + "\n";
+        EXPECT_EQ(report.ok, c.ok) << findings;
+        if (c.window) {
+            EXPECT_EQ(report.window, QRect(112, 84, 800, 600)) << findings;
+        }
+        for (const std::string& missing : c.missing)
+            EXPECT_NE(findings.find(missing), std::string::npos) << missing << "\n" << findings;
+    }
 }
