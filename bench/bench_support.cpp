@@ -5,7 +5,7 @@
 #include "platform/gui/application.h"
 #include "tests/support/forum_copy_maker.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -30,7 +30,7 @@ void EnsureGuiApplication()
     static int argc = 1;
     static char name[] = "zelmorin_bench";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    static QApplication app(argc, argv);
 }
 
 int LexPage(html::THtmlLexer& lexer, const std::string& page)

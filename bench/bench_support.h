@@ -16,7 +16,7 @@ namespace bench_support {
 // folder and reused by later runs; empty when the tool fails.
 std::filesystem::path ForumCopy(int posts, int seed = 2004);
 
-// The GUI application that fonts need, made on first call with the offscreen platform and the tests' fontconfig
+// The application that fonts and widgets need, made on first call with the offscreen platform and the tests' fontconfig
 // file (the benchmark main makes none).
 void EnsureGuiApplication();
 
