@@ -15,10 +15,4 @@ TFramePageViewer::~TFramePageViewer()
         OnDestroying(this);
 }
 
-bool TFramePageViewer::RequestStream(const std::string& src, plat::TStream*& stream)
-{
-    stream = nullptr;
-    return OnFrameStreamRequest && OnFrameStreamRequest(this, src, stream);
-}
-
 } // namespace html

@@ -416,8 +416,12 @@ std::string TFrameViewer::GetEffectiveBase()
 
 std::string TFrameViewer::ResolveURL(const std::string& URL)
 {
-    std::string S = UrlToServerPath(TrimBlanks(URL), serverRoot_);
     const bool requestMode = HasRequestEvents();
+    std::string S = TrimBlanks(URL);
+    // File mode makes absolute paths of this system's own from the frames' sources; they are final as they stand.
+    if (S.starts_with('/'))
+        return requestMode ? std::string() : S;
+    S = UrlToServerPath(S, serverRoot_);
     if ((S.size() >= 2 && S[1] == ':') || S.starts_with("\\\\"))
         return requestMode ? std::string() : S;
     const std::string B = GetEffectiveBase();
@@ -433,14 +437,14 @@ std::string TFrameViewer::ResolveURL(const std::string& URL)
     return requestMode ? FallbackFileName(S) : S;
 }
 
-bool TFrameViewer::ViewerStreamRequest(plat::TComponent* Sender, const std::string& SRC, plat::TStream*& Stream)
+void TFrameViewer::ViewerStreamRequest(plat::TComponent* Sender, const std::string& SRC, plat::TMemoryStream*& Stream)
 {
     auto* viewer = dynamic_cast<TFramePageViewer*>(Sender);
     TFrameSet* set = viewer && viewer->FrameOwner ? viewer->FrameOwner->MasterSet : CurFrameSet_;
     RequestResult R;
     R.NewName = SRC;
     if (!set->RequestDocument(SRC, R))
-        return true;
+        return;
     if (!StyleStream)
         StyleStream = std::make_unique<plat::TMemoryStream>();
     StyleStream->Clear();
@@ -462,7 +466,12 @@ bool TFrameViewer::ViewerStreamRequest(plat::TComponent* Sender, const std::stri
     }
     StyleStream->SetPosition(0);
     Stream = StyleStream.get();
-    return true;
+}
+
+void TFrameViewer::Repaint()
+{
+    if (CurFrameSet_)
+        CurFrameSet_->Repaint();
 }
 
 int TFrameViewer::ViewerTotal()

@@ -176,8 +176,8 @@ void TViewFrame::RebuildFrameList()
         NestedSet->RebuildFrameList();
 }
 
-void TViewFrame::SplitterMouseDown(plat::TComponent* Sender, plat::TMouseButton Button, plat::TShiftState Shift, int X,
-                                   int Y)
+void TViewFrame::SplitterMouseDown(plat::TComponent* Sender, plat::TMouseButton Button, plat::TShiftState Shift,
+                                   int X, int Y)
 {
     ParentSet->SplitterMouseDown(Sender, Button, Shift, X + Left(), Y + Top());
 }
@@ -247,8 +247,9 @@ void TViewFrame::BuildViewer()
     TFrameSet* master = MasterSet;
     viewer->OnEnter = [master](plat::TComponent* sender) { master->ViewerEntered(sender); };
     if (fv.HasRequestEvents())
-        viewer->OnFrameStreamRequest = [&fv](plat::TComponent* sender, const std::string& src, plat::TStream*& stream) {
-            return fv.ViewerStreamRequest(sender, src, stream);
+        viewer->OnViewerStreamRequest = [&fv](plat::TComponent* sender, const std::string& src,
+                                              plat::TMemoryStream*& stream) {
+            fv.ViewerStreamRequest(sender, src, stream);
         };
     viewer->OnDestroying = [&fv](TFramePageViewer* gone) { fv.ViewerDestroyed(gone); };
     if (NoScroll)
@@ -421,8 +422,8 @@ void TViewFrame::ReloadContent(int64_t Position)
         return;
     TFrameViewer& fv = *MasterSet->FrameViewer;
     if (NestedSet) {
-        for (TFrameBase* child : NestedSet->Children)
-            child->ReloadContent(Position);
+        // The set's own reload also arms its refresh again.
+        NestedSet->ReloadContent(Position);
         bool atStart = false, atEnd = false;
         NestedSet->HasFixedSize(atStart, atEnd);
     } else if (Viewer) {
@@ -466,8 +467,8 @@ void TViewFrame::UnloadContent()
     if (RefreshTimer)
         RefreshTimer->SetEnabled(false);
     if (NestedSet) {
-        for (TFrameBase* child : NestedSet->Children)
-            child->UnloadContent();
+        // The set's own unload also stops its refresh.
+        NestedSet->UnloadContent();
     } else if (Viewer) {
         SavedPosition = Viewer->ReadingPos();
         SavedFormData = Viewer->Document().SaveFormData();
@@ -481,7 +482,7 @@ void TViewFrame::StartFrameHistory(const std::string& Name, int64_t Position)
 {
     FrameHistoryIndex = 0;
     FrameHistory.InsertObject(0, Name, NestedSet);
-    auto entry = std::make_unique<PositionObj>();
+    auto entry = std::make_unique<frames::PositionObj>();
     entry->TopPos = Position;
     entry->SeqNo = TakeSeqNo();
     FramePositions.insert(FramePositions.begin(), std::move(entry));

@@ -3,8 +3,10 @@
 // panel and scrolls it with two bars, one of them with a 32-bit range.
 #include "html/doc/document_owner.h"
 #include "html/doc/form_data.h"
+#include "html/layout/section_base.h"
 #include "html/style/colors.h"
 #include "html/view/parsed_head.h"
+#include "platform/core/weak_ref.h"
 #include "platform/gui/controls.h"
 
 #include <cstdint>
@@ -20,7 +22,9 @@ class TScrollBar;
 class T32ScrollBar;
 class TMemoryStream;
 class TStream;
+class TStringList;
 class TStrings;
+class TTimer;
 } // namespace plat
 
 namespace html {
@@ -31,6 +35,8 @@ class TPaintPanel;
 class TSectionList;
 class TStringBitmapList;
 class TViewFrame;
+class TImageObj;
+class TUrlTarget;
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TPageBorderStyle { pbFocused, pbNone, pbSingle };
@@ -76,10 +82,33 @@ struct PositionObj
     int64_t TopPos = 0;  // as ReadingPos gives it
     uint8_t DocKind = 0; // 0 HTML, 1 plain text, 2 image
     std::unique_ptr<TFormData> SavedFormData;
-    int SeqNo = 0; // in a frame's history: when the frame navigated, against the other frames
 };
 
+// Printing events: a header or footer drawn on Canvas for page NumPage into an area W x H screen pixels wide and
+// tall; and how far a print run has come (0 before it starts, then the page being printed).
+using TPagePrinted =
+    std::function<void(plat::TComponent* Sender, plat::TCanvas& Canvas, int NumPage, int W, int H, bool& StopPrinting)>;
+using TPrintProgressEvent = std::function<void(plat::TComponent* Sender, int PageNumber, bool& Stop)>;
+
 class TPageViewer;
+
+// Mouse and keys: what a right click found, made for one OnRightClick and freed after it.
+class TRightClickParameters
+{
+public:
+    std::string HitURL;            // the link under the mouse; empty when none
+    std::string HitTarget;         // that link's target
+    TImageObj* HitImage = nullptr; // the image under the mouse
+    int HitImageX = 0, HitImageY = 0; // the point inside that image
+    std::string HitWord;           // the word under the mouse; empty when none
+};
+
+using THotSpotEvent = std::function<void(plat::TComponent* Sender, const std::string& SRC)>;
+using TImageClickEvent = std::function<void(plat::TComponent* Sender, TImageObj* Obj, plat::TMouseButton Button,
+                                            plat::TShiftState Shift, int X, int Y)>;
+using TImageOverEvent =
+    std::function<void(plat::TComponent* Sender, TImageObj* Obj, plat::TShiftState Shift, int X, int Y)>;
+using TRightClickEvent = std::function<void(plat::TComponent* Sender, TRightClickParameters& Parameters)>;
 
 // The parse, seen from the viewer: fills viewer's document from text. The tree builder unless replaced; an
 // empty one leaves the document empty.
@@ -276,6 +305,57 @@ public:
     void SetOnPanelDestroy(TPanelDestroyEvent handler);
     const TPanelPrintEvent& OnPanelPrint() const { return onPanelPrint_; }
     void SetOnPanelPrint(TPanelPrintEvent handler);
+    // Mouse and keys. X and Y are paint-panel coordinates; the document's are X and Y + its YOff.
+    static constexpr int AutoScrollMessage = plat::WM_USER + 102;
+    static constexpr int FormSubmitMessage = plat::WM_USER + 100;
+    // The paint panel's mouse events; the viewer's own OnMouseDown, OnMouseMove and OnMouseUp come first.
+    virtual void PanelMouseDown(plat::TComponent* Sender, plat::TMouseButton Button, plat::TShiftState Shift, int X,
+                                int Y);
+    virtual void PanelMouseMove(plat::TComponent* Sender, plat::TShiftState Shift, int X, int Y);
+    virtual void PanelMouseUp(plat::TComponent* Sender, plat::TMouseButton Button, plat::TShiftState Shift, int X,
+                              int Y);
+    virtual void ExtendSelection(int X, int Y);
+    // A left double click on the paint panel.
+    void PanelDblClick(plat::TShiftState Shift, int X, int Y);
+    // What lies under the point: HitLink with the link, a new object the caller owns; HitFormControl with an image
+    // input, which has stored the point; HitTitle with the title.
+    LinkHits HitTestLink(int X, int Y, std::unique_ptr<TUrlTarget>& link, TFormControlObj*& formControl,
+                         std::string& title);
+    // The word under the point: WordEnd one past its last character, BeforeStart one before its first.
+    bool WordUnderPoint(int X, int Y, std::string& Word, int32_t& WordEnd, int32_t& BeforeStart);
+    void HotSpotTimerTick(plat::TComponent* Sender);
+    // Starts the steps of auto-scrolling, or of panning, on a 100 ms timer that stops once the drag or the pan
+    // no longer asks for it.
+    void WMAutoScroll();
+    // Asked by dialogs: the viewer wants the arrow keys (DLGC_WANTARROWS).
+    int WantArrowKeys() const { return 1; }
+    void CopySelectedText();
+    // Negative when the caret stands at the selection's end.
+    int32_t SelectionLength() const;
+    // Negative values are ignored.
+    void SetCaretIndex(int32_t value);
+    plat::TTimer& HotSpotTimer() { return *hotSpotTimer_; }
+    void ViewerKeyDown(int& key, plat::TShiftState shift) override { KeyDown(key, shift); }
+
+    std::string HoverTarget, HoverTitle; // of the link under the mouse (HoverURL); empty when none
+    bool MouseIsDown = false, LeftSelecting = false, Panning = false, AutoScrolling = false;
+    bool LinkFollowed = false; // the last left release followed a link
+    int32_t PanAnchorY = 0;
+
+    THotSpotEvent OnHotSpotCovered;
+    TImageOverEvent OnImageOver;
+    TImageClickEvent OnImageClick;
+    TRightClickEvent OnRightClick;
+    plat::TMouseEvent OnMouseDouble;
+
+    // Printing.
+    // Prints the pages FromPage..ToPage (1-based) of a copy of the document laid out for the printer's page, with
+    // the print margins; nothing while Busy, for an empty document or while this viewer prints already. EPrinter
+    // when the margins leave no room or the job fails; a job without a page in the range is cancelled.
+    void PrintPages(int FromPage, int ToPage);
+    int32_t PrintPageNumber = 0; // the page being printed; afterwards the last page processed
+    TPagePrinted OnPrintHeader, OnPrintFooter;
+    TPrintProgressEvent OnPrintProgress;
 
 protected:
     void WMSize() override;
@@ -284,6 +364,11 @@ protected:
     // The vertical bar's own notification: moves the view by the bar's code and scrolls the picture along.
     void CNVScroll(int code);
     void HorzBarScroll(plat::TComponent* Sender, int ScrollCode, int& ScrollPos);
+
+    // Mouse and keys.
+    void KeyDown(int& Key, plat::TShiftState Shift) override;
+    bool MouseWheel(plat::TShiftState Shift, int WheelDelta, int X, int Y) override;
+    void HandleMessage(plat::TMessage& message) override;
 
 private:
     void ApplyDefaults();
@@ -330,7 +415,6 @@ private:
     int imageCacheCount_ = 5;
 
     // History, visited links, positions, properties and events.
-    void HandleMessage(plat::TMessage& message) override;
     void CopyOptionsToDocument();
     // A link run's URL in the form the visited list holds.
     std::string FullLinkURL(const std::string& link);
@@ -356,6 +440,23 @@ private:
     TPanelCreateEvent onPanelCreate_;
     TPanelDestroyEvent onPanelDestroy_;
     TPanelPrintEvent onPanelPrint_;
+
+    // Mouse and keys.
+    void SetUpMouseAndKeys();
+    void EndPanning();
+    void AutoScrollStep();
+    // The view's top at y, kept within the document; the new top.
+    int32_t PutTop(int64_t y);
+    // The keys' move: through PutTop, a move of one small change scrolling the picture along.
+    void KeyScrollTo(int64_t y);
+    std::unique_ptr<plat::TTimer> hotSpotTimer_;
+    std::unique_ptr<plat::TTimer> autoScrollTimer_;
+    int wheelRest_ = 0; // wheel turns short of a notch
+
+    // Printing.
+    bool printingPages_ = false;
+    // The print copy reaches the viewer only through references made from this.
+    plat::TWeakAnchor<TPageViewer> weakSelf_{this};
 };
 
 } // namespace html

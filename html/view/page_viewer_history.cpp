@@ -19,9 +19,6 @@ namespace html {
 
 namespace {
 
-// The message that delivers a queued form submission.
-constexpr int SubmitMessage = plat::WM_USER + 100;
-
 // A destination after "#" keeps at most this many characters, the "#" included.
 constexpr size_t DestinationMax = 255;
 
@@ -249,7 +246,7 @@ void TPageViewer::QueueFormSubmit(TSender, const std::string& Action, const std:
         pending->Results.Assign(*Results);
     pendingSubmit_ = std::move(pending);
     ++submitsPosted_;
-    PostMessage(SubmitMessage);
+    PostMessage(FormSubmitMessage);
 }
 
 void TPageViewer::DeliverFormSubmit()
@@ -271,14 +268,6 @@ void TPageViewer::DeliverFormSubmit()
     if (keep.current && onFormSubmit_)
         onFormSubmit_(Sender(), keep.current->Action, keep.current->Target, keep.current->EncType, keep.current->Method,
                       &keep.current->Results);
-}
-
-void TPageViewer::HandleMessage(plat::TMessage& message)
-{
-    if (message.Msg == SubmitMessage)
-        DeliverFormSubmit();
-    else
-        plat::TWinControl::HandleMessage(message);
 }
 
 void TPageViewer::ScrollControlIntoView(void* obj)

@@ -10,6 +10,7 @@
 #include "platform/core/stringlist.h"
 #include "platform/core/streams.h"
 #include "platform/core/strings.h"
+#include "platform/gui/cursors.h"
 #include "platform/gui/scrollbars.h"
 
 #include <exception>
@@ -100,6 +101,8 @@ void TPageViewer::AdoptParsedDocument()
 
 void TPageViewer::LoadDiskDocument(const std::string& name, uint8_t kind)
 {
+    // The hourglass for the whole load; the cursor shown before comes back also when the load fails.
+    plat::TScreenCursorScope hourglass(plat::crHourGlass);
     // The file name is everything before the first "#", the destination everything after it.
     std::string fileName = name, destination;
     if (const size_t hash = name.find('#'); hash != std::string::npos) {

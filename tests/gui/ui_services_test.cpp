@@ -18,16 +18,7 @@
 
 namespace {
 
-// Qt's hooks for one test; the ones before come back afterwards.
-class QtHooks
-{
-public:
-    QtHooks() : saved_(plat::CurrentHooks()) { plat::InstallQtHooks(); }
-    ~QtHooks() { plat::CurrentHooks() = saved_; }
-
-private:
-    plat::Hooks saved_;
-};
+using QtHooks = testing_support::QtHooksScope;
 
 } // namespace
 

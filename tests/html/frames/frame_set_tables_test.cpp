@@ -139,7 +139,7 @@ TEST(FrameSetTables, DroppingForwardFrameHistoryFreesTheSetsNoEntryHolds)
     // shows too.
     const auto newerEntry = [](TViewFrame& frame, const std::string& name, TSubFrameSet* shown) {
         frame.FrameHistory.InsertObject(0, name, shown);
-        frame.FramePositions.insert(frame.FramePositions.begin(), std::make_unique<html::PositionObj>());
+        frame.FramePositions.insert(frame.FramePositions.begin(), std::make_unique<html::frames::PositionObj>());
         ++frame.FrameHistoryIndex;
     };
     const int aOwned = a.ComponentCount();
@@ -147,7 +147,7 @@ TEST(FrameSetTables, DroppingForwardFrameHistoryFreesTheSetsNoEntryHolds)
     auto* alsoOlder = new TSubFrameSet(&b, &set);
     newerEntry(a, "forward.htm", onlyForward);
     b.FrameHistory.AddObject("older.htm", alsoOlder);
-    b.FramePositions.push_back(std::make_unique<html::PositionObj>());
+    b.FramePositions.push_back(std::make_unique<html::frames::PositionObj>());
     newerEntry(b, "forward.htm", alsoOlder);
 
     set.DropForwardFrameHistory();
@@ -170,4 +170,32 @@ TEST(FrameSetTables, ClearingASetWhileItsLineIsDraggedEndsTheDrag)
     set.ClearFrames();
     EXPECT_EQ(set.DraggingSet, nullptr);
     EXPECT_EQ(plat::ClampedPointer({500, 500}).X, 500); // the pointer is free again
+}
+
+TEST(FrameSetTables, UnloadStopsTheRefreshAndTheSoundAndReloadBringsBothBack)
+{
+    FramesOnHost t;
+    t.fv->FrameOptions |= html::foMetaRefresh;
+    testing_support::WriteFile(t.dir / "next.htm", "<p>on disk");
+    LoadTwoFrames(t, "<meta http-equiv=refresh content='9; url=next.htm'>");
+    TFrameSet& set = *t.fv->CurFrameSet();
+    std::vector<std::string> sounds;
+    t.fv->OnSoundRequest = [&](plat::TComponent* sender, const std::string& src, int loop, bool terminate) {
+        sounds.push_back((sender == &set ? "set:" : "other:") + src + "|" + std::to_string(loop) + "|" +
+                         (terminate ? "end" : "play"));
+    };
+    ASSERT_TRUE(set.RefreshTimer && set.RefreshTimer->Enabled());
+
+    set.UnloadContent();
+    EXPECT_TRUE(set.Unloaded);
+    EXPECT_FALSE(set.RefreshTimer->Enabled());
+    EXPECT_EQ(sounds, std::vector<std::string>{"set:|0|end"});
+    const size_t before = t.requests.size();
+
+    set.ReloadContent(-1);
+    EXPECT_FALSE(set.Unloaded);
+    EXPECT_TRUE(set.RefreshTimer->Enabled());
+    // Each frame asks for its document again.
+    EXPECT_EQ(std::vector<std::string>(t.requests.begin() + static_cast<long>(before), t.requests.end()),
+              (std::vector<std::string>{"a.htm", "b.htm"}));
 }

@@ -210,7 +210,7 @@ TEST(FrameViewerHistory, EraseFreesTheNestedSetsOnlyTheFrameHistoriesHeld)
     auto* older = new html::TSubFrameSet(frame, t.fv->CurFrameSet());
     older->Hide();
     frame->FrameHistory.AddObject("old.htm", older);
-    frame->FramePositions.push_back(std::make_unique<html::PositionObj>());
+    frame->FramePositions.push_back(std::make_unique<html::frames::PositionObj>());
     auto nestedSets = [&] {
         int n = 0;
         for (int i = 0; i < frame->ComponentCount(); ++i)
@@ -228,4 +228,20 @@ TEST(FrameViewerHistory, EraseFreesTheNestedSetsOnlyTheFrameHistoriesHeld)
     EXPECT_EQ(frame->FramePositions.size(), 0u);
     EXPECT_EQ(changes, 1); // no top-level entries, but frame-history entries
     EXPECT_EQ(t.fv->ViewerTotal(), 3);
+}
+
+TEST(FrameViewerHistory, ANewMaximumErasesEveryHistory)
+{
+    FramesOnHost t;
+    t.fv->SetHistoryMaxCount(10);
+    LoadPages(t, 3);
+    t.fv->SetHistoryMaxCount(-1);
+    t.fv->SetHistoryMaxCount(10);
+    EXPECT_EQ(t.fv->History().Count(), 3); // negative or unchanged: nothing happens
+    t.fv->SetHistoryMaxCount(20);
+    EXPECT_EQ(t.fv->HistoryMaxCount(), 20);
+    EXPECT_EQ(t.fv->History().Count(), 0);
+    auto* frame = static_cast<html::TViewFrame*>(t.fv->CurFrameSet()->Children.at(0));
+    EXPECT_EQ(frame->FrameHistory.Count(), 0);
+    EXPECT_EQ(t.SetsAlive(), 1);
 }
