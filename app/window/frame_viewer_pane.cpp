@@ -38,6 +38,9 @@ public:
                                             const std::string& url) {
             form.FrameViewer1HotSpotTargetCovered(sender, target, url);
         };
+        fv.SetOnRightClick([&form](plat::TComponent* sender, html::TRightClickParameters& parameters) {
+            form.FrameViewer1RightClick(sender, parameters.HitURL, parameters.HitImage != nullptr);
+        });
 
         // The pane's layout keeps the viewer over its whole area.
         fv.SetAlign(plat::alClient);
@@ -56,9 +59,8 @@ public:
     int HistoryCount() const override { return viewer_->History().Count(); }
     int HistoryPos() const override { return viewer_->HistoryPos(); }
     void SetHistoryPos(int pos) override { viewer_->SetHistoryPos(pos); }
-    // The frame viewer neither prints nor copies a selection yet: both do nothing until it does.
-    void PrintPages(int, int) override {}
-    void CopySelectedText() override {}
+    void PrintPages(int fromPage, int toPage) override { viewer_->PrintPages(fromPage, toPage); }
+    void CopySelectedText() override { viewer_->CopySelectedText(); }
 
     html::TFrameViewer& Viewer() { return *viewer_; }
 
