@@ -4,6 +4,7 @@
 #include "app/window/main_window.h"
 #include "html/frames/frame_set.h"
 #include "html/frames/frame_viewer.h"
+#include "html/view/paint_panel.h"
 #include "platform/core/hooks.h"
 #include "platform/gui/application.h"
 #include "platform/gui/control_widget.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -251,4 +254,60 @@ TEST(ScreenshotCheck, FindsTheWindowsPartsOnlyWhereTheyAreShown)
         for (const std::string& missing : c.missing)
             EXPECT_NE(findings.find(missing), std::string::npos) << missing << "\n" << findings;
     }
+}
+
+namespace {
+
+// The first pixel of a link's blue text in the widget's picture, scanning from the top.
+std::optional<QPoint> FirstLinkPixel(QWidget& widget)
+{
+    const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (qBlue(c) >= 150 && qRed(c) < 100 && qGreen(c) < 100)
+                return QPoint(x, y);
+        }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(WindowFrameViewer, MouseOnThePageOpensLinksAndTheMenuForWhatIsUnderIt)
+{
+    RealWindow w(testing_support::ForumCopy());
+    app::TForm1& f = w.form();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_NE(w.page(), nullptr);
+    QWidget* panel = w.page()->PaintPanel().Widget();
+    // The first link of the index page is the archive's "Seite 1".
+    const std::optional<QPoint> link = FirstLinkPixel(*panel);
+    ASSERT_TRUE(link.has_value());
+    const QPoint blank(panel->width() - 40, 4);
+
+    struct Case
+    {
+        QPoint at;
+        const char* menu;
+        std::string url;
+    };
+    for (const Case& c : std::vector<Case>{{*link, "PopupMenu3", "seite1.dat"}, {blank, "PopupMenu2", ""}}) {
+        QTest::mouseMove(panel, c.at);
+        QTest::mouseClick(panel, Qt::RightButton, {}, c.at);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << c.menu;
+        EXPECT_EQ(menu->objectName().toStdString(), c.menu);
+        EXPECT_EQ(f.RightClickURL(), c.url);
+        menu->close();
+    }
+
+    // A left click follows the link through the request handler.
+    w.requests.clear();
+    QTest::mouseMove(panel, *link);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, *link);
+    ASSERT_FALSE(w.requests.empty());
+    EXPECT_EQ(w.requests[0].name, "seite1.dat");
+    EXPECT_EQ(w.fv->CurFrameSet()->CurrentFile, "seite1.dat");
+    EXPECT_EQ(w.hooks.beeps, 0);
 }
