@@ -52,6 +52,9 @@ public:
     void BuildViewer();
     void StartFrameHistory(const std::string& Name, int64_t Position);
 
+    // Loads into the frame and its own history
+    void LoadInFrame(const std::string& URL, const std::string& Dest, bool Bump, bool Reload);
+
     TSubFrameSet* ParentSet = nullptr;
     bool Unloaded = false;
     uint8_t FrameCharSet = 1;
