@@ -1,24 +1,13 @@
 #include "frames_on_host.h"
 
 #include "html/frames/view_frame.h"
-#include "html/parser/doc_dump.h"
 #include "platform/core/files.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using html::TFrameViewer;
 
 namespace {
-
-std::string DocumentText(html::TPageViewer& viewer)
-{
-    std::string all;
-    for (const std::string& line : html::DumpDocument(viewer.Document()))
-        all += line + "\n";
-    return all;
-}
 
 // A page far longer than a frame, with the anchor "part" in its middle.
 std::string LongPage()
@@ -51,10 +40,11 @@ TEST(FrameDestination, DocumentFromARequestOpensAtItsDestination)
     const std::vector<Case> cases = {
         {"page.htm#part", nullptr, true, {"page.htm"}},
         {"page.htm", nullptr, false, {"page.htm"}},
-        {"set.htm", "<frameset cols=\"*,*\"><frame src=\"page.htm#part\"><frame src=\"page.htm\"></frameset>", true,
+        {"set.htm",
+         "<frameset cols=\"*,*\"><frame src=\"page.htm#part\"><frame src=\"page.htm\"></frameset>",
+         true,
          {"set.htm", "page.htm", "page.htm"}},
-        {"set.htm", "<frameset rows=\"*\"><frame src=\"page.htm#nowhere\"></frameset>", false,
-         {"set.htm", "page.htm"}},
+        {"set.htm", "<frameset rows=\"*\"><frame src=\"page.htm#nowhere\"></frameset>", false, {"set.htm", "page.htm"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.load) + (c.set ? c.set : ""));
