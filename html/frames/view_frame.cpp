@@ -8,12 +8,34 @@
 #include "html/parser/frameset_parser.h"
 #include "html/support/attributes.h"
 #include "html/support/text_routines.h"
+#include "platform/core/files.h"
 #include "platform/core/strings.h"
 #include "platform/gui/timer.h"
 
 #include <algorithm>
 
 namespace html {
+
+namespace {
+
+// A FRAME's source in file mode as a file name: the server root first; then a relative name is read against the
+// document's BASE, or lies beside the frame-set document (Path) when there is none.
+std::string SourceFileName(const std::string& src, const std::string& Path, const std::string& base,
+                           const std::string& serverRoot)
+{
+    std::string name = UrlToServerPath(src, serverRoot);
+    // A drive name, or a full path of this system's own (a server root gives one), stands as it is.
+    if (name.find(':') != std::string::npos || name.starts_with('/'))
+        return name;
+    if (base.empty())
+        name = Path + name;
+    else if (!plat::SameText(base, "DosPath"))
+        name = plat::ExtractFilePath(UrlToLocalPath(base)) + name;
+    // Full, so that the later resolution of the frame's load takes it as it stands.
+    return plat::ExpandFileName(name);
+}
+
+} // namespace
 
 TViewFrame::TViewFrame(TSubFrameSet* Owner, const std::string& Path, TFrameSet* Master,
                        const TAttributeList* Attributes)
@@ -48,9 +70,9 @@ TViewFrame::TViewFrame(TSubFrameSet* Owner, const std::string& Path, TFrameSet* 
             case SrcSy: {
                 std::string name;
                 SplitAtHash(plat::Trim(a.TextValue), name, Destination);
-                // In file mode a relative source lies beside the frame-set document; requests take it as written.
-                if (!fv.HasRequestEvents() && name.find(':') == std::string::npos)
-                    name = Path + name;
+                // Requests take the source as written.
+                if (!fv.HasRequestEvents())
+                    name = SourceFileName(name, Path, fv.FrameSetHead.Base, fv.ServerRoot());
                 Source = OrigSource = name;
                 break;
             }
@@ -213,6 +235,8 @@ void TViewFrame::BuildViewer()
     if (MasterSet->BorderSize == 0)
         viewer->SetBorderStyle(pbNone);
 
+    // Before the handlers: the change reports the viewer busy while it lasts.
+    viewer->SetViewImages(fv.ViewImages);
     // The frame viewer's own handlers.
     viewer->OnProcessing = [&fv](plat::TComponent* sender, bool on) { fv.ViewerProcessing(sender, on); };
     viewer->OnHotSpotClick = [&fv](plat::TComponent* sender, const std::string& src, bool& handled) {
@@ -235,7 +259,6 @@ void TViewFrame::BuildViewer()
     // Every setting the frame viewer hands on.
     viewer->ShareImageCache(fv.ImageCache());
     viewer->SetImageCacheCount(fv.ImageCacheCount);
-    viewer->SetViewImages(fv.ViewImages);
     viewer->NoSelect = fv.NoSelect;
     viewer->DefBackground = fv.DefBackground;
     viewer->SetColor(fv.DefBackground);
@@ -248,6 +271,8 @@ void TViewFrame::BuildViewer()
     viewer->DefOverLinkColor = fv.DefOverLinkColor;
     viewer->VisitedMaxCount = fv.VisitedMaxCount;
     viewer->SetHistoryMaxCount(fv.HistoryMaxCount());
+    // Taken as the frame viewer stored it: a second trim would drop another trailing "\".
+    viewer->ServerRoot = fv.ServerRoot();
     viewer->PrintMarginLeft = fv.PrintMarginLeft;
     viewer->PrintMarginRight = fv.PrintMarginRight;
     viewer->PrintMarginTop = fv.PrintMarginTop;
@@ -297,6 +322,9 @@ void TViewFrame::LoadIntoViewer(const RequestResult& R, const std::string& name,
         Viewer->LoadHtmlFile(jump ? name + Destination : name);
         return;
     }
+    // The loaders from memory leave the destination to their caller.
+    if (jump)
+        Viewer->JumpToAnchor(Destination);
 }
 
 void TViewFrame::ShowErrorPage(const std::string& name)

@@ -195,6 +195,8 @@ void TFrameSetReader::ParseFrameSetElement(TFrameViewerBase& viewer, plat::TComp
                 ParseFrameSetElement(viewer, viewer.ParserAddFrameSet(frameSet), name, depth + 1);
             break;
         case FrameSy:
+            // A frame's source is read against the BASE found so far.
+            PublishHead(viewer);
             viewer.ParserAddFrame(frameSet, lexer.Attributes.get(), name);
             break;
         case NoFramesSy:

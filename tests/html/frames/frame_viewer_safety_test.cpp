@@ -1,21 +1,11 @@
 #include "frames_on_host.h"
 
-#include "html/parser/doc_dump.h"
-
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace {
-
-std::string DocumentText(html::TPageViewer& viewer)
-{
-    std::string all;
-    for (const std::string& line : html::DumpDocument(viewer.Document()))
-        all += line + "\n";
-    return all;
-}
 
 // Four pages that name themselves, with a history to keep them in.
 void AddPages(FramesOnHost& t)

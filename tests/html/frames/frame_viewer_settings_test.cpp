@@ -28,6 +28,9 @@ TEST(FrameViewerSettings, NewViewersCopyTheFrameViewersSettings)
     fv.PrintMarginLeft = 1.5;
     fv.FrameOptions = html::foNoLinkUnderline | html::foPrintMonochromeBlack;
     fv.SetCursor(plat::crArrow);
+    fv.ViewImages = false;
+    fv.SetHistoryMaxCount(7);
+    fv.SetServerRoot(" C:\\www\\\\ ");
     t.docs["set.htm"] = "<frameset cols=\"*,*\"><frame src=\"a.htm\" marginwidth=7 scrolling=NO noresize>"
                         "<frame src=\"b.htm\" scrolling=auto></frameset>";
     t.docs["a.htm"] = "<p>a";
@@ -46,6 +49,11 @@ TEST(FrameViewerSettings, NewViewersCopyTheFrameViewersSettings)
     EXPECT_TRUE(a.NoSelect);
     EXPECT_EQ(a.PrintMarginLeft, 1.5);
     EXPECT_EQ(a.Cursor(), plat::crArrow);
+    EXPECT_FALSE(a.ViewImages());
+    EXPECT_FALSE(b.ViewImages());
+    EXPECT_EQ(a.HistoryMaxCount(), 7);
+    // The root as the frame viewer stored it, not trimmed a second time.
+    EXPECT_EQ(a.ServerRoot, "C:\\www\\");
     EXPECT_EQ(a.ViewerOptions(), html::voNoLinkUnderline | html::voPrintMonochromeBlack);
     // The FRAME's own margin wins over the frame viewer's.
     EXPECT_EQ(a.MarginWidth, 7);

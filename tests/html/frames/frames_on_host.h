@@ -3,6 +3,7 @@
 // written down. The current folder is a fresh one, the viewer's start folder.
 #include "html/frames/frame_set.h"
 #include "html/frames/frame_viewer.h"
+#include "html/parser/doc_dump.h"
 #include "platform/core/streams.h"
 
 #include "gui/control_recorder.h"
@@ -16,6 +17,15 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The viewer's document, one dumped line after another.
+inline std::string DocumentText(html::TPageViewer& viewer)
+{
+    std::string all;
+    for (const std::string& line : html::DumpDocument(viewer.Document()))
+        all += line + "\n";
+    return all;
+}
 
 struct FramesOnHost
 {
