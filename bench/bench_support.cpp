@@ -5,7 +5,7 @@
 #include "platform/gui/application.h"
 #include "tests/support/forum_copy_maker.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -26,11 +26,16 @@ void EnsureGuiApplication()
         return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("FONTCONFIG_FILE", ZEL_SOURCE_DIR "/tests/fonts/fonts.conf", 0);
+    // The classic style, as under the tests: scroll bars 16 pixels thick.
+    setenv("QT_STYLE_OVERRIDE", "Windows", 0);
     plat::PrepareApplication();
     static int argc = 1;
     static char name[] = "zelmorin_bench";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // Widgets, for the benchmarks that show a control. Never destroyed: its clean-up at exit would run after
+    // the layer's own statics (cursors, fonts) are gone.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
 }
 
 int LexPage(html::THtmlLexer& lexer, const std::string& page)

@@ -16,8 +16,8 @@ namespace bench_support {
 // folder and reused by later runs; empty when the tool fails.
 std::filesystem::path ForumCopy(int posts, int seed = 2004);
 
-// The GUI application that fonts need, made on first call with the offscreen platform and the tests' fontconfig
-// file (the benchmark main makes none).
+// The GUI application that fonts and controls need, made on first call with the offscreen platform, the tests'
+// fontconfig file and the classic style (the benchmark main makes none).
 void EnsureGuiApplication();
 
 // Reads the page to its end with the lexer; returns the number of tokens.

@@ -1,11 +1,10 @@
-#include "app/main_window.h"
+#include "app/window/forms.h"
+#include "app/window/main_window.h"
 #include "html/images/shared_graphics.h"
 #include "platform/gui/application.h"
 #include "platform/gui/guard.h"
 
 #include <QApplication>
-
-#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -18,10 +17,11 @@ int main(int argc, char** argv)
     {
         ~SharedGraphics() { html::FreeSharedGraphics(); }
     } sharedGraphics;
-    std::unique_ptr<app::TForm1> form;
-    plat::Guard([&] { form = std::make_unique<app::TForm1>(); });
-    if (!form)
+    // The main window reports an error of its start-up work itself and still opens; only a window that could
+    // not be made at all ends the program here.
+    app::TForms forms;
+    if (!plat::Guard([&] { forms = app::CreateForms({}); }) || !forms.Form1)
         return 1;
-    form->show();
+    forms.Form1->show();
     return application.exec();
 }

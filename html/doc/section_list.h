@@ -4,6 +4,7 @@
 // background, animation, deferred image draws and the image cache). A viewer owns one; printing paints a print
 // copy of it.
 #include "html/doc/document_state.h"
+#include "html/doc/form_data.h"
 #include "html/doc/id_names.h"
 #include "html/layout/cell.h"
 #include "html/style/colors.h"
@@ -23,9 +24,6 @@ namespace html {
 
 class TDocumentOwner;
 class TPaintPanel;
-
-// Each form's name=value list, in form order.
-using TFormData = TFreeList<plat::TStringList>;
 
 // The document state comes first among the bases: it is there before the cell takes its sections (a print copy's
 // sections read its flags while they are copied) and outlives them (sections leave its lists when freed).

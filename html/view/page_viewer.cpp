@@ -2,11 +2,13 @@
 
 #include "html/doc/section_list.h"
 #include "html/images/bitmap_cache.h"
+#include "html/images/shared_graphics.h"
 #include "html/view/paint_panel.h"
 #include "platform/core/strings.h"
 #include "platform/gui/panels.h"
 #include "platform/gui/screen_metrics.h"
 #include "platform/gui/scrollbars.h"
+#include "platform/gui/timer.h"
 
 #include <algorithm>
 
@@ -51,9 +53,12 @@ TPageViewer::TPageViewer(plat::TComponent* owner) : plat::TWinControl(owner)
     measureCanvas_ = plat::CreateScreenCanvas();
     sectionList_ = std::make_unique<TSectionList>(this, paintPanel_);
     sectionList_->OnBackgroundChange = [this](TSectionList* document) { SectionBackgroundChanged(document); };
+    sectionList_->OnControlEnter = [this](void* control) { ScrollControlIntoView(control); };
     sectionList_->ShowImages = true;
     SetColor(DefBackground);
     ApplyDefaults();
+    CopyOptionsToDocument();
+    SetUpMouseAndKeys();
 
     SetBounds(0, 0, 150, 150);
 }
@@ -76,9 +81,12 @@ void TPageViewer::ApplyDefaults()
 
 void TPageViewer::SetImageCacheCount(int value)
 {
-    imageCacheCount_ = std::max(0, value);
-    if (OwnsImageCache && sectionList_->ImageCache)
-        sectionList_->ImageCache->MaxAge = imageCacheCount_;
+    value = std::clamp(value, 0, 20);
+    if (value == imageCacheCount_)
+        return;
+    imageCacheCount_ = value;
+    if (sectionList_->ImageCache)
+        sectionList_->ImageCache->TrimTo(imageCacheCount_);
 }
 
 void TPageViewer::SetOuterBase(const std::string& base)
@@ -122,6 +130,9 @@ void TPageViewer::LayoutDocument()
     DocHeight = sectionList_->LayOut(measureCanvas_.get(), 0, std::max(0, width), ClientHeight(), maxWidth, curs);
     DocWidth = maxWidth;
     ArrangeScrollBars();
+    // The engine's own text cursor stands in for the system's I-beam.
+    if (Cursor() == plat::crIBeam)
+        SetCursor(crIBeamCursor);
 }
 
 void TPageViewer::LayoutKeepingPosition()
@@ -140,6 +151,7 @@ void TPageViewer::ClearDocument()
 {
     if (Busy)
         return;
+    hotSpotTimer_->SetEnabled(false);
     sectionList_->ResetDocument();
     if (OwnsImageCache && sectionList_->ImageCache)
         sectionList_->ImageCache->Clear();
@@ -154,6 +166,7 @@ void TPageViewer::ClearDocument()
     hScrollBar_->Hide();
     CaretIndex = 0;
     SelAnchor = -1;
+    StopSound();
     Invalidate();
 }
 

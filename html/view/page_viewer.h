@@ -2,6 +2,8 @@
 // The single-document viewer control: owns one document, lays it out for its own width, paints it on a child
 // panel and scrolls it with two bars, one of them with a 32-bit range.
 #include "html/doc/document_owner.h"
+#include "html/doc/form_data.h"
+#include "html/layout/section_base.h"
 #include "html/style/colors.h"
 #include "html/view/parsed_head.h"
 #include "platform/gui/controls.h"
@@ -10,21 +12,30 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 class TCanvas;
 class TPanel;
 class TScrollBar;
 class T32ScrollBar;
+class TMemoryStream;
 class TStream;
+class TStringList;
 class TStrings;
+class TTimer;
 } // namespace plat
 
 namespace html {
 
+class TFontObj;
+class TFormControlObj;
 class TPaintPanel;
 class TSectionList;
 class TStringBitmapList;
+class TViewFrame;
+class TImageObj;
+class TUrlTarget;
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TPageBorderStyle { pbFocused, pbNone, pbSingle };
@@ -35,6 +46,7 @@ enum TViewerOption : uint32_t {
     voPrintTableBackground = 1u << 2,
     voPrintMonochromeBlack = 1u << 3,
     voShowVScroll = 1u << 4,
+    voShowDummyCaret = 1u << 5,
 };
 using TViewerOptions = uint32_t;
 
@@ -49,7 +61,47 @@ using TParseEvent = std::function<void(plat::TComponent* Sender, std::string& So
 using TSoundRequestEvent =
     std::function<void(plat::TComponent* Sender, const std::string& SRC, int Loop, bool Terminate)>;
 
+// History, visited links, positions, properties and events.
+// Handled comes in false; true tells the viewer that the host took care of the click.
+using THotSpotClickEvent = std::function<void(plat::TComponent* Sender, const std::string& SRC, bool& Handled)>;
+// An include directive of the page: the handler gets its parameters ("name=value" lines) and may leave text in
+// Buffer, which is read in place of the directive.
+using TViewerIncludeEvent = std::function<void(plat::TComponent* Sender, const std::string& Command,
+                                               std::unique_ptr<plat::TStringList> Params, std::string& Buffer)>;
+using TViewerLinkEvent = std::function<void(plat::TComponent* Sender, const std::string& Rel, const std::string& Rev,
+                                            const std::string& Href)>;
+// A linked resource (a style sheet) asked of the host; a Stream left nil means there is nothing to read. The
+// stream stays the host's.
+using TGetStreamEvent =
+    std::function<void(plat::TComponent* Sender, const std::string& SRC, plat::TMemoryStream*& Stream)>;
+
+// One history entry: where the view stood when the document was left, its kind, and its form values.
+struct PositionObj
+{
+    int64_t TopPos = 0;  // as ReadingPos gives it
+    uint8_t DocKind = 0; // 0 HTML, 1 plain text, 2 image
+    std::unique_ptr<TFormData> SavedFormData;
+};
+
 class TPageViewer;
+
+// Mouse and keys: what a right click found, made for one OnRightClick and freed after it.
+class TRightClickParameters
+{
+public:
+    std::string HitURL;            // the link under the mouse; empty when none
+    std::string HitTarget;         // that link's target
+    TImageObj* HitImage = nullptr; // the image under the mouse
+    int HitImageX = 0, HitImageY = 0; // the point inside that image
+    std::string HitWord;           // the word under the mouse; empty when none
+};
+
+using THotSpotEvent = std::function<void(plat::TComponent* Sender, const std::string& SRC)>;
+using TImageClickEvent = std::function<void(plat::TComponent* Sender, TImageObj* Obj, plat::TMouseButton Button,
+                                            plat::TShiftState Shift, int X, int Y)>;
+using TImageOverEvent =
+    std::function<void(plat::TComponent* Sender, TImageObj* Obj, plat::TShiftState Shift, int X, int Y)>;
+using TRightClickEvent = std::function<void(plat::TComponent* Sender, TRightClickParameters& Parameters)>;
 
 // The parse, seen from the viewer: fills viewer's document from text. The tree builder unless replaced; an
 // empty one leaves the document empty.
@@ -121,7 +173,7 @@ public:
     TPageBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TPageBorderStyle value);
     TViewerOptions ViewerOptions() const { return viewerOptions_; }
-    void SetViewerOptions(TViewerOptions value) { viewerOptions_ = value; }
+    void SetViewerOptions(TViewerOptions value);
     int ImageCacheCount() const { return imageCacheCount_; }
     void SetImageCacheCount(int value);
 
@@ -154,6 +206,141 @@ public:
     TProgressEvent OnProgress;
     TProcessingEvent OnProcessing;
 
+    // History, visited links, positions, properties and events.
+    // The link under the mouse, set by the mouse handling.
+    std::string HoverURL;
+    // The frame that owns the viewer; nullptr for a viewer of its own, which alone keeps visited links.
+    TViewFrame* FrameOwner = nullptr;
+    std::string ServerRoot;
+    // Index of the entry of the document on show; 0 is the newest.
+    int HistoryIndex = 0;
+
+    // Follows HoverURL inside the viewer: a named position, another HTML file or a picture.
+    virtual void FollowHotSpot();
+    // The host's answer to a click on HoverURL; false when nobody listens.
+    virtual bool AskHotSpotClick();
+    std::string LinkToFileName(const std::string& url) override;
+    // Scrolls to the named position; false when the name is empty or not in the document.
+    bool JumpToAnchor(const std::string& name);
+
+    // Called once the new document is on show; the entry of the old one takes over formData.
+    void PushHistory(const std::string& oldName, const std::string& oldTitle, int64_t oldPos,
+                     std::unique_ptr<TFormData> formData, uint8_t oldKind);
+    void EmptyHistory();
+    int HistoryMaxCount() const { return historyMaxCount_; }
+    void SetHistoryMaxCount(int value);
+    // URLs, titles and positions of the history, newest first.
+    const plat::TStringList& History() const { return history_; }
+    const plat::TStringList& TitleHistory() const { return titleHistory_; }
+    const TFreeList<PositionObj>& PositionHistory() const { return positionHistory_; }
+
+    void RecordVisit(const std::string& url);
+    // Shows every link of the document whose URL was visited in its visited colour.
+    void FlagVisitedLinks();
+    void SetVisitedMaxCount(int value);
+    // Full URLs, newest first.
+    const plat::TStringList& Visited() const { return visited_; }
+
+    // The document's submission: kept and delivered by message 1124, once the click or key that caused it has
+    // been handled. A second one before the message arrives replaces the first.
+    void QueueFormSubmit(TSender Sender, const std::string& Action, const std::string& Target,
+                         const std::string& EncType, const std::string& Method, plat::TStringList* Results);
+    void DeliverFormSubmit();
+    // The document's answer to a form control taking the focus: brings it into view.
+    void ScrollControlIntoView(void* obj);
+    // The document's lists; nullptr while the document has none.
+    const std::vector<TFormControlObj*>* FormControls() const;
+    const std::vector<TFontObj*>* DocumentLinks() const;
+    // The values of the document's forms; nullptr without forms. Restoring nullptr does nothing.
+    std::unique_ptr<TFormData> SaveFormState();
+    void RestoreFormState(const TFormData* data);
+
+    bool ViewImages() const;
+    void SetViewImages(bool value);
+    void SetDefBackground(TColor value);
+    void SetDefPreFontName(const std::string& value);
+    void SetDefFontSize(int32_t value);
+    void SetDefHotSpotColor(TColor value);
+    void SetDefVisitedLinkColor(TColor value);
+    void SetDefOverLinkColor(TColor value);
+    void SetNoSelect(bool value);
+    void SetServerRoot(const std::string& value);
+
+    THotSpotClickEvent OnHotSpotClick;
+    plat::TNotifyEvent OnHistoryChange;
+    // Given to the tree builder at each parse.
+    TViewerIncludeEvent OnInclude;
+    TViewerLinkEvent OnLink;
+    TGetStreamEvent OnViewerStreamRequest;
+    bool RequestStream(const std::string& src, plat::TStream*& stream) override;
+    TSender Sender() override { return static_cast<plat::TComponent*>(this); }
+
+    // Events that the document raises itself: each setter copies the handler into the document.
+    const TGetBitmapEvent& OnBitmapRequest() const { return onBitmapRequest_; }
+    void SetOnBitmapRequest(TGetBitmapEvent handler);
+    const TGetImageEvent& OnImageRequest() const { return onImageRequest_; }
+    void SetOnImageRequest(TGetImageEvent handler);
+    const TScriptEvent& OnScript() const { return onScript_; }
+    void SetOnScript(TScriptEvent handler);
+    const TFormSubmitEvent& OnFormSubmit() const { return onFormSubmit_; }
+    void SetOnFormSubmit(TFormSubmitEvent handler);
+    const TObjectClickEvent& OnObjectClick() const { return onObjectClick_; }
+    void SetOnObjectClick(TObjectClickEvent handler);
+    const TViewerObjectEvent& OnObjectFocus() const { return onObjectFocus_; }
+    void SetOnObjectFocus(TViewerObjectEvent handler);
+    const TViewerObjectEvent& OnObjectBlur() const { return onObjectBlur_; }
+    void SetOnObjectBlur(TViewerObjectEvent handler);
+    const TViewerObjectEvent& OnObjectChange() const { return onObjectChange_; }
+    void SetOnObjectChange(TViewerObjectEvent handler);
+    const TPanelCreateEvent& OnPanelCreate() const { return onPanelCreate_; }
+    void SetOnPanelCreate(TPanelCreateEvent handler);
+    const TPanelDestroyEvent& OnPanelDestroy() const { return onPanelDestroy_; }
+    void SetOnPanelDestroy(TPanelDestroyEvent handler);
+    const TPanelPrintEvent& OnPanelPrint() const { return onPanelPrint_; }
+    void SetOnPanelPrint(TPanelPrintEvent handler);
+    // Mouse and keys. X and Y are paint-panel coordinates; the document's are X and Y + its YOff.
+    static constexpr int AutoScrollMessage = plat::WM_USER + 102;
+    static constexpr int FormSubmitMessage = plat::WM_USER + 100;
+    // The paint panel's mouse events; the viewer's own OnMouseDown, OnMouseMove and OnMouseUp come first.
+    virtual void PanelMouseDown(plat::TComponent* Sender, plat::TMouseButton Button, plat::TShiftState Shift, int X,
+                                int Y);
+    virtual void PanelMouseMove(plat::TComponent* Sender, plat::TShiftState Shift, int X, int Y);
+    virtual void PanelMouseUp(plat::TComponent* Sender, plat::TMouseButton Button, plat::TShiftState Shift, int X,
+                              int Y);
+    virtual void ExtendSelection(int X, int Y);
+    // A left double click on the paint panel.
+    void PanelDblClick(plat::TShiftState Shift, int X, int Y);
+    // What lies under the point: HitLink with the link, a new object the caller owns; HitFormControl with an image
+    // input, which has stored the point; HitTitle with the title.
+    LinkHits HitTestLink(int X, int Y, std::unique_ptr<TUrlTarget>& link, TFormControlObj*& formControl,
+                         std::string& title);
+    // The word under the point: WordEnd one past its last character, BeforeStart one before its first.
+    bool WordUnderPoint(int X, int Y, std::string& Word, int32_t& WordEnd, int32_t& BeforeStart);
+    void HotSpotTimerTick(plat::TComponent* Sender);
+    // Starts the steps of auto-scrolling, or of panning, on a 100 ms timer that stops once the drag or the pan
+    // no longer asks for it.
+    void WMAutoScroll();
+    // Asked by dialogs: the viewer wants the arrow keys (DLGC_WANTARROWS).
+    int WantArrowKeys() const { return 1; }
+    void CopySelectedText();
+    // Negative when the caret stands at the selection's end.
+    int32_t SelectionLength() const;
+    // Negative values are ignored.
+    void SetCaretIndex(int32_t value);
+    plat::TTimer& HotSpotTimer() { return *hotSpotTimer_; }
+    void ViewerKeyDown(int& key, plat::TShiftState shift) override { KeyDown(key, shift); }
+
+    std::string HoverTarget, HoverTitle; // of the link under the mouse (HoverURL); empty when none
+    bool MouseIsDown = false, LeftSelecting = false, Panning = false, AutoScrolling = false;
+    bool LinkFollowed = false; // the last left release followed a link
+    int32_t PanAnchorY = 0;
+
+    THotSpotEvent OnHotSpotCovered;
+    TImageOverEvent OnImageOver;
+    TImageClickEvent OnImageClick;
+    TRightClickEvent OnRightClick;
+    plat::TMouseEvent OnMouseDouble;
+
 protected:
     void WMSize() override;
     void DoEnter() override;
@@ -161,6 +348,11 @@ protected:
     // The vertical bar's own notification: moves the view by the bar's code and scrolls the picture along.
     void CNVScroll(int code);
     void HorzBarScroll(plat::TComponent* Sender, int ScrollCode, int& ScrollPos);
+
+    // Mouse and keys.
+    void KeyDown(int& Key, plat::TShiftState Shift) override;
+    bool MouseWheel(plat::TShiftState Shift, int WheelDelta, int X, int Y) override;
+    void HandleMessage(plat::TMessage& message) override;
 
 private:
     void ApplyDefaults();
@@ -205,6 +397,45 @@ private:
     TPageBorderStyle borderStyle_ = pbFocused;
     TViewerOptions viewerOptions_ = voPrintTableBackground | voPrintMonochromeBlack;
     int imageCacheCount_ = 5;
+
+    // History, visited links, positions, properties and events.
+    void CopyOptionsToDocument();
+    // A link run's URL in the form the visited list holds.
+    std::string FullLinkURL(const std::string& link);
+
+    struct TPendingSubmit
+    {
+        std::string Action, Target, EncType, Method;
+        plat::TStringList Results;
+    };
+    int historyMaxCount_ = 0;
+    plat::TStringList history_, titleHistory_;
+    TFreeList<PositionObj> positionHistory_;
+    plat::TStringList visited_;
+    // The submission waiting for its messages; freed once the last of them is delivered.
+    std::unique_ptr<TPendingSubmit> pendingSubmit_;
+    int submitsPosted_ = 0;
+    TGetBitmapEvent onBitmapRequest_;
+    TGetImageEvent onImageRequest_;
+    TScriptEvent onScript_;
+    TFormSubmitEvent onFormSubmit_;
+    TObjectClickEvent onObjectClick_;
+    TViewerObjectEvent onObjectFocus_, onObjectBlur_, onObjectChange_;
+    TPanelCreateEvent onPanelCreate_;
+    TPanelDestroyEvent onPanelDestroy_;
+    TPanelPrintEvent onPanelPrint_;
+
+    // Mouse and keys.
+    void SetUpMouseAndKeys();
+    void EndPanning();
+    void AutoScrollStep();
+    // The view's top at y, kept within the document; the new top.
+    int32_t PutTop(int64_t y);
+    // The keys' move: through PutTop, a move of one small change scrolling the picture along.
+    void KeyScrollTo(int64_t y);
+    std::unique_ptr<plat::TTimer> hotSpotTimer_;
+    std::unique_ptr<plat::TTimer> autoScrollTimer_;
+    int wheelRest_ = 0; // wheel turns short of a notch
 };
 
 } // namespace html

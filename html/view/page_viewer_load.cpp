@@ -10,6 +10,7 @@
 #include "platform/core/stringlist.h"
 #include "platform/core/streams.h"
 #include "platform/core/strings.h"
+#include "platform/gui/cursors.h"
 #include "platform/gui/scrollbars.h"
 
 #include <exception>
@@ -29,6 +30,15 @@ TParsedHead TreeBuilderParse(TPageViewer& viewer, const std::string& text, TPars
     handlers.Meta = [&viewer](const std::string& httpEq, const std::string& name, const std::string& content) {
         viewer.MetaCallback(&viewer, httpEq, name, content);
     };
+    if (viewer.OnInclude)
+        handlers.Include = [&viewer](const std::string& command, std::unique_ptr<plat::TStringList> params,
+                                     std::string& buffer) {
+            viewer.OnInclude(&viewer, command, std::move(params), buffer);
+        };
+    if (viewer.OnLink)
+        handlers.Link = [&viewer](const std::string& rel, const std::string& rev, const std::string& href) {
+            viewer.OnLink(&viewer, rel, rev, href);
+        };
     return ParseWithTreeBuilder(viewer.Document(), text, kind, viewer.DefFontSize, handlers);
 }
 
@@ -91,6 +101,8 @@ void TPageViewer::AdoptParsedDocument()
 
 void TPageViewer::LoadDiskDocument(const std::string& name, uint8_t kind)
 {
+    // The hourglass for the whole load; the cursor shown before comes back also when the load fails.
+    plat::TScreenCursorScope hourglass(plat::crHourGlass);
     // The file name is everything before the first "#", the destination everything after it.
     std::string fileName = name, destination;
     if (const size_t hash = name.find('#'); hash != std::string::npos) {
@@ -138,8 +150,10 @@ void TPageViewer::LoadDiskDocument(const std::string& name, uint8_t kind)
             failure = std::current_exception();
         }
         AdoptParsedDocument();
-        // Another file starts at the top; the same one again keeps both scroll positions.
-        if (ShownFile != oldFile) {
+        FlagVisitedLinks();
+        // A destination found sets the view; else another file starts at the top, and the same one again keeps
+        // both scroll positions.
+        if (!(!destination.empty() && JumpToAnchor(destination)) && ShownFile != oldFile) {
             MoveTopTo(0);
             SetHorzPos(0);
         }
@@ -155,7 +169,13 @@ void TPageViewer::LoadFile(const std::string& name, uint8_t kind)
 {
     if (Busy || name.empty())
         return;
+    const std::string oldFile = ShownFile, oldTitle = TitleText;
+    const int64_t oldPos = ReadingPos();
+    const uint8_t oldKind = DocKind;
+    std::unique_ptr<TFormData> formState = SaveFormState();
     LoadDiskDocument(name, kind);
+    if (ShownFile != oldFile || DocKind != oldKind)
+        PushHistory(oldFile, oldTitle, oldPos, std::move(formState), oldKind);
 }
 
 void TPageViewer::LoadHtmlFile(const std::string& name)

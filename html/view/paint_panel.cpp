@@ -55,6 +55,38 @@ void TPaintPanel::Paint(plat::TCanvas& canvas)
         PaintCallback(this);
 }
 
+void TPaintPanel::MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y)
+{
+    if (Viewer)
+        Viewer->PanelMouseDown(this, button, shift, x, y);
+    else
+        plat::TPanel::MouseDown(button, shift, x, y);
+}
+
+void TPaintPanel::MouseMove(plat::TShiftState shift, int x, int y)
+{
+    if (Viewer)
+        Viewer->PanelMouseMove(this, shift, x, y);
+    else
+        plat::TPanel::MouseMove(shift, x, y);
+}
+
+void TPaintPanel::MouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y)
+{
+    if (Viewer)
+        Viewer->PanelMouseUp(this, button, shift, x, y);
+    else
+        plat::TPanel::MouseUp(button, shift, x, y);
+}
+
+void TPaintPanel::DblClick(plat::TMouseButton button, plat::TShiftState shift, int x, int y)
+{
+    if (Viewer && button == plat::mbLeft)
+        Viewer->PanelDblClick(shift, x, y);
+    else
+        plat::TPanel::DblClick(button, shift, x, y);
+}
+
 void TPaintPanel::FillBackdrop(plat::TCanvas& canvas)
 {
     const plat::TRect r = canvas.ClipRect();

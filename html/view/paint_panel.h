@@ -28,6 +28,11 @@ public:
 
 protected:
     void Paint(plat::TCanvas& canvas) override;
+    // The mouse goes to the viewer's panel handlers; a panel without a viewer raises its own events.
+    void MouseDown(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
+    void MouseMove(plat::TShiftState shift, int x, int y) override;
+    void MouseUp(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
+    void DblClick(plat::TMouseButton button, plat::TShiftState shift, int x, int y) override;
 };
 
 } // namespace html

@@ -1,6 +1,7 @@
 #include "html/view/tree_parse.h"
 
 #include "html/parser/tree_builder.h"
+#include "platform/core/stringlist.h"
 
 namespace html {
 
@@ -25,7 +26,17 @@ TParsedHead ParseWithTreeBuilder(TSectionList& document, const std::string& text
             meta = [&handlers](TSender, const std::string& httpEq, const std::string& name, const std::string& content) {
                 handlers.Meta(httpEq, name, content);
             };
-        parser.ParseHtmlDocument(text, document, {}, std::move(sound), std::move(meta));
+        TIncludeType include;
+        if (handlers.Include)
+            include = [&handlers](TSender, const std::string& command, std::unique_ptr<plat::TStringList> params,
+                                  std::string& buffer) { handlers.Include(command, std::move(params), buffer); };
+        TLinkType link;
+        if (handlers.Link)
+            link = [&handlers](TSender, const std::string& rel, const std::string& rev, const std::string& href) {
+                handlers.Link(rel, rev, href);
+            };
+        parser.ParseHtmlDocument(text, document, std::move(include), std::move(sound), std::move(meta),
+                                 std::move(link));
         break;
     }
     }

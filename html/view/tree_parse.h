@@ -5,7 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace plat {
+class TStringList;
+}
 
 namespace html {
 
@@ -15,6 +20,9 @@ struct TTreeParseHandlers
 {
     std::function<void(const std::string& src, int loop)> Sound;
     std::function<void(const std::string& httpEq, const std::string& name, const std::string& content)> Meta;
+    std::function<void(const std::string& command, std::unique_ptr<plat::TStringList> params, std::string& buffer)>
+        Include;
+    std::function<void(const std::string& rel, const std::string& rev, const std::string& href)> Link;
 };
 
 // Parses text into document with a fresh tree builder whose FONT sizes follow defaultFontSize; the handlers are

@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace plat {
 
 void PrepareApplication()
@@ -27,6 +29,8 @@ namespace {
 int QtMessageBox(const std::string& text, const std::string& caption, MsgKind kind, unsigned buttons)
 {
     QMessageBox box;
+    // A message can carry a page's name or address: it is shown as it stands, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(FromAnsi(text));
     box.setWindowTitle(FromAnsi(caption));
     switch (kind) {
@@ -60,6 +64,15 @@ int QtMessageBox(const std::string& text, const std::string& caption, MsgKind ki
             made.emplace_back(box.addButton(QString::fromUtf8(c.label), c.role), c.result);
     if (made.empty())
         made.emplace_back(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk);
+    // The first button is the default; Esc answers Cancel, else No, else OK, as the class library's boxes do.
+    box.setDefaultButton(static_cast<QPushButton*>(made.front().first));
+    for (int escape : {mrCancel, mrNo, mrOk}) {
+        auto it = std::find_if(made.begin(), made.end(), [escape](const auto& m) { return m.second == escape; });
+        if (it != made.end()) {
+            box.setEscapeButton(it->first);
+            break;
+        }
+    }
     box.exec();
     for (auto& [button, result] : made)
         if (box.clickedButton() == button)

@@ -19,10 +19,10 @@ namespace plat {
 
 // Connects painting to the canvas layer: builds a canvas on the control's picture (RGB32, the control's size, the
 // background and frames already drawn inside the clip), clipped to the rectangle, and calls paint with it. Until
-// one is set, the background and frames are drawn but Paint is not called.
+// one is set, the background and frames are drawn but Paint is not called. Returns the bridge it replaces.
 using CanvasBridge =
     std::function<void(QImage& surface, const TRect& clip, const std::function<void(TCanvas&)>& paint)>;
-void SetCanvasBridge(CanvasBridge bridge);
+CanvasBridge SetCanvasBridge(CanvasBridge bridge);
 
 // The colour a control paints with; clNone ($1FFFFFFF) gives a transparent colour.
 QColor QtColor(TColor color);

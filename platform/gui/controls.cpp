@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -133,9 +134,9 @@ QRect ToQRect(const TRect& r)
 
 } // namespace
 
-void SetCanvasBridge(CanvasBridge bridge)
+CanvasBridge SetCanvasBridge(CanvasBridge bridge)
 {
-    Bridge() = std::move(bridge);
+    return std::exchange(Bridge(), std::move(bridge));
 }
 
 QColor QtColor(TColor color)
@@ -221,6 +222,31 @@ Step ControlAccess::Before(TWinControl& c, QWidget& w, QEvent* e)
         const QPoint p = ClampedToPointer(w, m->position().toPoint());
         Guard([&] { c.MouseMove(ShiftOf(m->modifiers(), m->buttons()), p.x(), p.y()); });
         return Step::Pass;
+    }
+    case QEvent::Wheel: {
+        // Offered to the control under the pointer, then to its parents, until one takes it; Qt's own controls
+        // (a scroll bar) handle what none of ours takes.
+        auto* m = static_cast<QWheelEvent*>(e);
+        const int delta = m->angleDelta().y();
+        if (delta == 0)
+            return Step::Pass;
+        const TShiftState shift = ShiftOf(m->modifiers(), m->buttons());
+        const QPoint global = m->globalPosition().toPoint();
+        bool taken = false;
+        for (QPointer<QWidget> at(&w); at && !taken;) {
+            auto* link = dynamic_cast<WidgetLink*>(at.data());
+            TWinControl* target = link ? link->control : nullptr;
+            if (!target)
+                break;
+            const QPoint p = at->mapFromGlobal(global);
+            Guard([&] { taken = target->MouseWheel(shift, delta, p.x(), p.y()); });
+            TWinControl* parent = at && link->control == target ? target->Parent() : nullptr;
+            at = parent ? parent->impl_->widget : nullptr;
+        }
+        if (!taken)
+            return Step::Pass;
+        e->accept();
+        return Step::Consumed;
     }
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -751,6 +777,11 @@ void TWinControl::DblClick(TMouseButton button, TShiftState, int, int)
         OnDblClick(this);
 }
 
+bool TWinControl::MouseWheel(TShiftState, int, int, int)
+{
+    return false;
+}
+
 void TWinControl::KeyDown(int& key, TShiftState shift)
 {
     if (OnKeyDown)
@@ -782,5 +813,14 @@ void TWinControl::DoExit()
 }
 
 void TWinControl::HandleMessage(TMessage&) {}
+
+TWinControl* ControlAtPos(TPoint screenPoint)
+{
+    // A Qt control of ours may be made of inner widgets; the nearest routed one is the control.
+    for (QWidget* w = QApplication::widgetAt(QPoint(screenPoint.X, screenPoint.Y)); w; w = w->parentWidget())
+        if (auto* link = dynamic_cast<detail::WidgetLink*>(w); link && link->control)
+            return link->control;
+    return nullptr;
+}
 
 } // namespace plat

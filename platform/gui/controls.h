@@ -181,6 +181,9 @@ protected:
     // The second press of a double click, instead of a MouseDown; Shift holds ssDouble. The base raises
     // OnDblClick for the left button.
     virtual void DblClick(TMouseButton button, TShiftState shift, int x, int y);
+    // A turn of the wheel over the control, in the wheel's units (120 a notch, up positive). False passes it on
+    // to the parent, as the base does; true ends it here.
+    virtual bool MouseWheel(TShiftState shift, int wheelDelta, int x, int y);
     // Key 0 after the handler swallows the key.
     virtual void KeyDown(int& key, TShiftState shift);
     virtual void KeyUp(int& key, TShiftState shift);
@@ -208,5 +211,9 @@ private:
     friend struct detail::ControlAccess;
     void ColorChanged();
 };
+
+// The control whose window lies under the screen point, the innermost one; nullptr when the point is over no window
+// of ours.
+TWinControl* ControlAtPos(TPoint screenPoint);
 
 } // namespace plat

@@ -49,6 +49,20 @@ bool IsCursorKnown(TCursor cursor);
 TCursor ScreenCursor();
 void SetScreenCursor(TCursor cursor);
 
+// Shows cursor as the screen cursor for the life of the object, then puts back the one shown before (also when
+// the block it guards fails).
+class TScreenCursorScope
+{
+public:
+    explicit TScreenCursorScope(TCursor cursor) : saved_(ScreenCursor()) { SetScreenCursor(cursor); }
+    ~TScreenCursorScope() { SetScreenCursor(saved_); }
+    TScreenCursorScope(const TScreenCursorScope&) = delete;
+    TScreenCursorScope& operator=(const TScreenCursorScope&) = delete;
+
+private:
+    TCursor saved_;
+};
+
 // The mouse position in screen coordinates.
 TPoint CursorPos();
 

@@ -1,21 +1,13 @@
 #include "platform/core/hooks.h"
 #include "platform/gui/application.h"
 
+#include "control_recorder.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-namespace {
-
-// Qt's hooks for one test; the ones before come back afterwards.
-struct QtHooksScope
-{
-    QtHooksScope() : saved(plat::CurrentHooks()) { plat::InstallQtHooks(); }
-    ~QtHooksScope() { plat::CurrentHooks() = saved; }
-    plat::Hooks saved;
-};
-
-} // namespace
+using testing_support::QtHooksScope;
 
 TEST(ClipboardUnicode, ReachesTheSystemClipboardThroughQtsHooks)
 {

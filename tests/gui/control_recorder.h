@@ -1,7 +1,9 @@
 #pragma once
 // A control that writes down every handler call, and a shown top-level window to put it in.
 #include "platform/core/hooks.h"
+#include "platform/core/keystate.h"
 #include "platform/gui/application.h"
+#include "platform/gui/control_widget.h"
 #include "platform/gui/controls.h"
 
 #include <QTest>
@@ -70,6 +72,30 @@ public:
         recorded.processMessages = plat::CurrentHooks().processMessages;
         plat::CurrentHooks() = recorded;
     }
+};
+
+// Qt's hooks, key state and canvas bridge for one test; the ones before come back afterwards.
+class QtHooksScope
+{
+public:
+    QtHooksScope()
+        : hooks_(plat::CurrentHooks()), keys_(plat::SetKeyStateHook(nullptr)), bridge_(plat::SetCanvasBridge(nullptr))
+    {
+        plat::InstallQtHooks();
+    }
+    ~QtHooksScope()
+    {
+        plat::CurrentHooks() = hooks_;
+        plat::SetKeyStateHook(keys_);
+        plat::SetCanvasBridge(std::move(bridge_));
+    }
+    QtHooksScope(const QtHooksScope&) = delete;
+    QtHooksScope& operator=(const QtHooksScope&) = delete;
+
+private:
+    plat::Hooks hooks_;
+    plat::KeyStateHook keys_;
+    plat::CanvasBridge bridge_;
 };
 
 // A top-level window of 300 x 200 on the screen, holding the controls under test.

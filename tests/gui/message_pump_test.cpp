@@ -4,6 +4,8 @@
 #include "platform/core/keystate.h"
 #include "platform/gui/application.h"
 
+#include "control_recorder.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -32,21 +34,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override { seen.push_back("release"); }
 };
 
-// Qt's hooks and key state for one test; the ones before come back afterwards.
-class QtPump
-{
-public:
-    QtPump() : hooks_(plat::CurrentHooks()), keys_(plat::SetKeyStateHook(nullptr)) { plat::InstallQtHooks(); }
-    ~QtPump()
-    {
-        plat::CurrentHooks() = hooks_;
-        plat::SetKeyStateHook(keys_);
-    }
-
-private:
-    plat::Hooks hooks_;
-    plat::KeyStateHook keys_;
-};
+using QtPump = testing_support::QtHooksScope;
 
 // A shown window under Qt's own pump.
 class MessagePump : public ::testing::Test

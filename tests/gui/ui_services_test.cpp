@@ -12,21 +12,13 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <optional>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Qt's hooks for one test; the ones before come back afterwards.
-class QtHooks
-{
-public:
-    QtHooks() : saved_(plat::CurrentHooks()) { plat::InstallQtHooks(); }
-    ~QtHooks() { plat::CurrentHooks() = saved_; }
-
-private:
-    plat::Hooks saved_;
-};
+using QtHooks = testing_support::QtHooksScope;
 
 } // namespace
 
@@ -53,6 +45,7 @@ TEST(MessageBox, ShowsGermanButtonsAndAnswersWithThePressedOne)
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             title = box->windowTitle().toStdString();
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
             QAbstractButton* toPress = nullptr;
             for (QAbstractButton* b : box->buttons()) {
                 seen.push_back(b->text().toStdString());
@@ -69,6 +62,34 @@ TEST(MessageBox, ShowsGermanButtonsAndAnswersWithThePressedOne)
         EXPECT_EQ(seen, expected);
         EXPECT_EQ(answer, k.answer) << k.press;
         EXPECT_EQ(title, "Ende");
+    }
+}
+
+TEST(MessageBox, EnterAnswersTheFirstButtonAndEscTheCancellingOne)
+{
+    QtHooks hooks;
+    struct Case
+    {
+        unsigned buttons;
+        Qt::Key key;
+        int answer;
+    };
+    const std::vector<Case> cases = {
+        {plat::mbYes | plat::mbNo, Qt::Key_Return, plat::mrYes},
+        {plat::mbYes | plat::mbNo, Qt::Key_Escape, plat::mrNo},
+        {plat::mbOK | plat::mbCancel, Qt::Key_Return, plat::mrOk},
+        {plat::mbOK | plat::mbCancel, Qt::Key_Escape, plat::mrCancel},
+        {plat::mbYes | plat::mbNo | plat::mbCancel, Qt::Key_Escape, plat::mrCancel},
+        {plat::mbOK, Qt::Key_Escape, plat::mrOk},
+    };
+    for (const Case& k : cases) {
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, k.key);
+        });
+        EXPECT_EQ(plat::MessageBox("Sind Sie sicher?", "Ende", plat::MsgKind::Confirmation, k.buttons), k.answer)
+            << k.buttons << " " << k.key;
     }
 }
 

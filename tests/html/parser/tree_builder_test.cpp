@@ -8,6 +8,7 @@
 #include "platform/core/streams.h"
 
 #include "dump_cases.h"
+#include "html/support/sheet_serving.h"
 #include "support/paths.h"
 
 #include <gtest/gtest.h>
@@ -36,31 +37,7 @@ struct Document
 };
 
 // Serves style sheets by name through the stream request and records what it was asked.
-class SheetOwner : public TDocumentOwner
-{
-public:
-    std::map<std::string, std::string> Sheets;
-    std::vector<std::string> Requests;
-    std::function<void()> DuringRequest;
-
-    bool RequestStream(const std::string& src, plat::TStream*& stream) override
-    {
-        Requests.push_back(src);
-        if (DuringRequest)
-            DuringRequest();
-        stream = nullptr;
-        const auto found = Sheets.find(src);
-        if (found != Sheets.end()) {
-            stream_.Clear();
-            stream_.WriteString(found->second);
-            stream = &stream_;
-        }
-        return true;
-    }
-
-private:
-    plat::TMemoryStream stream_;
-};
+using SheetOwner = testing_support::SheetServing<TDocumentOwner>;
 
 TEST(TreeBuilder, BodyStartsTheDocumentAfresh)
 {

@@ -2,11 +2,14 @@
 // refreshes the text asks for.
 #include "html/doc/section_list.h"
 #include "html/view/page_viewer.h"
+#include "html/view/paint_panel.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/streams.h"
+#include "platform/gui/cursors.h"
 #include "platform/gui/fixed_advances.h"
 #include "platform/gui/screen_metrics.h"
+#include "platform/gui/scrollbars.h"
 
 #include "gui/control_recorder.h"
 #include "html/doc/root_sections.h"
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +30,7 @@ using namespace html;
 namespace {
 
 // Each line becomes a section 100 high; a line "meta:CONTENT" reports a refresh META with that content, a line
-// "title:T" names the document.
+// "title:T" names the document, a line "wide" is 2000 wide.
 struct LineParser
 {
     std::vector<std::string> texts;
@@ -52,6 +56,8 @@ struct LineParser
                 auto section = std::make_unique<zel_test::RootProbe>(&v.Document(), line);
                 section->Height = 100;
                 section->Positions = 1;
+                if (line == "wide")
+                    section->Width = 2000;
                 v.Document().AddSection(std::move(section));
                 start = end + 1;
             }
@@ -157,6 +163,9 @@ TEST(PageViewerLoad, MetaRefreshIsRaisedAfterASuccessfulLoad)
 TEST(PageViewerLoad, FailingParseEndStillShowsThePageAndRaisesNoRefresh)
 {
     LoadFixture f;
+    f.viewer.LoadHtmlFile(f.WriteFile("shown.htm", "a\nb\nc\nwide"));
+    f.viewer.MoveTopTo(100);
+    f.viewer.SetHorzPos(40);
     bool refreshed = false;
     f.viewer.OnMetaRefresh = [&](plat::TComponent*, int, const std::string&) { refreshed = true; };
     f.viewer.OnParseEnd = [](plat::TComponent*) { throw plat::Exception("handler failed"); };
@@ -164,6 +173,9 @@ TEST(PageViewerLoad, FailingParseEndStillShowsThePageAndRaisesNoRefresh)
     stream.WriteString("meta:1; url=x\nb\nc");
     EXPECT_THROW(f.viewer.LoadSourceStream(stream), plat::Exception);
     EXPECT_EQ(f.viewer.DocHeight, 300) << "what was parsed is laid out";
+    EXPECT_EQ(f.viewer.VertPos(), 0) << "and shown from the top, as after a good load";
+    EXPECT_EQ(f.viewer.HorzPos(), 0);
+    EXPECT_TRUE(f.viewer.ShownFile.empty());
     EXPECT_FALSE(refreshed);
     EXPECT_FALSE(f.viewer.Busy);
     EXPECT_FALSE(f.viewer.InLayout);
@@ -172,17 +184,20 @@ TEST(PageViewerLoad, FailingParseEndStillShowsThePageAndRaisesNoRefresh)
 TEST(PageViewerLoad, FileLoadsKeepOrResetTheViewAndRefuseWhatTheyCannotLoad)
 {
     LoadFixture f;
-    const std::string tall = f.WriteFile("tall.htm", "a\nb\nc\nd\ne\nf");
-    const std::string other = f.WriteFile("other.htm", "a\nb\nc\nd\ne\nf\ng");
+    const std::string tall = f.WriteFile("tall.htm", "a\nb\nc\nd\ne\nwide");
+    const std::string other = f.WriteFile("other.htm", "a\nb\nc\nd\ne\nf\nwide");
     f.viewer.LoadHtmlFile(tall);
     EXPECT_EQ(f.viewer.ShownFile, tall);
     EXPECT_EQ(f.viewer.DocHeight, 600);
     f.viewer.MoveTopTo(250);
+    f.viewer.SetHorzPos(40);
+    ASSERT_EQ(f.viewer.HorzPos(), 40);
 
     // The same file again keeps the view; a destination after "#" does not become part of the name.
     f.viewer.LoadHtmlFile(tall + "#nowhere#at all");
     EXPECT_EQ(f.viewer.ShownFile, tall);
     EXPECT_EQ(f.viewer.VertPos(), 250);
+    EXPECT_EQ(f.viewer.HorzPos(), 40);
 
     // A missing file, an empty name and a call while busy leave the document as it is.
     const std::string missing = (f.dir / "missing.htm").string();
@@ -205,8 +220,76 @@ TEST(PageViewerLoad, FileLoadsKeepOrResetTheViewAndRefuseWhatTheyCannotLoad)
     // Another file starts at the top.
     f.viewer.LoadPlainTextFile(other);
     EXPECT_EQ(f.viewer.VertPos(), 0);
+    EXPECT_EQ(f.viewer.HorzPos(), 0);
     EXPECT_EQ(f.viewer.DocKind, 1);
     EXPECT_EQ(f.parser.kinds.back(), TParseKind::PlainText);
+}
+
+TEST(PageViewerLoad, FileLoadsShowTheHourglassUntilTheyEndAlsoWhenTheyFail)
+{
+    LoadFixture f;
+    plat::TScreenCursorScope before(plat::crCross); // what the host showed before the load
+    const std::string page = f.WriteFile("p.htm", "a");
+    const std::string missing = (f.dir / "missing.htm").string();
+    plat::TMemoryStream stream;
+    stream.WriteString("a");
+    std::vector<plat::TCursor> seen;
+    f.viewer.OnParseBegin = [&](plat::TComponent*, std::string&) { seen.push_back(plat::ScreenCursor()); };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> load;
+        std::vector<plat::TCursor> during;
+    };
+    const std::vector<Case> cases = {
+        {"html file", [&] { f.viewer.LoadHtmlFile(page); }, {plat::crHourGlass}},
+        {"text file", [&] { f.viewer.LoadPlainTextFile(page); }, {plat::crHourGlass}},
+        {"missing file", [&] { EXPECT_THROW(f.viewer.LoadHtmlFile(missing), plat::EInOutError); }, {}},
+        {"stream", [&] { f.viewer.LoadSourceStream(stream); }, {plat::crCross}},
+    };
+    for (const Case& k : cases) {
+        seen.clear();
+        k.load();
+        EXPECT_EQ(seen, k.during) << k.name;
+        EXPECT_EQ(plat::ScreenCursor(), plat::crCross) << k.name;
+    }
+}
+
+TEST(PageViewerLoad, ClearEmptiesDocumentAndStateButKeepsTheFileAndItsText)
+{
+    LoadFixture f;
+    f.viewer.SetOuterBase("http://outer/");
+    const std::string file = f.WriteFile("t.htm", "title:Tall\nb\nc\nwide");
+    f.viewer.LoadHtmlFile(file);
+    f.viewer.CaretIndex = 3;
+    f.viewer.SelAnchor = 2;
+    ASSERT_TRUE(f.viewer.VScrollBar().Visible());
+    ASSERT_TRUE(f.viewer.HScrollBar().Visible());
+    int stops = 0;
+    f.viewer.OnSoundRequest = [&](plat::TComponent*, const std::string& src, int loop, bool terminate) {
+        stops += src.empty() && loop == 0 && terminate;
+    };
+
+    f.viewer.Busy = true;
+    f.viewer.ClearDocument();
+    f.viewer.Busy = false;
+    EXPECT_EQ(f.viewer.TitleText, "Tall") << "nothing while busy";
+    EXPECT_EQ(stops, 0);
+
+    f.viewer.ClearDocument();
+    EXPECT_EQ(f.viewer.Document().Count(), 0);
+    EXPECT_TRUE(f.viewer.TitleText.empty());
+    EXPECT_TRUE(f.viewer.BasePath.empty());
+    EXPECT_TRUE(f.viewer.OuterBase.empty());
+    EXPECT_FALSE(f.viewer.VScrollBar().Visible());
+    EXPECT_EQ(f.viewer.VScrollBar().Max32(), 0);
+    EXPECT_EQ(f.viewer.VScrollBar().Height(), f.viewer.PaintPanel().Height());
+    EXPECT_FALSE(f.viewer.HScrollBar().Visible());
+    EXPECT_EQ(f.viewer.CaretIndex, 0);
+    EXPECT_EQ(f.viewer.SelAnchor, -1);
+    EXPECT_EQ(stops, 1) << "the background sound stops";
+    EXPECT_EQ(f.viewer.ShownFile, file);
+    EXPECT_EQ(f.viewer.DocumentText, "title:Tall\nb\nc\nwide");
 }
 
 TEST(PageViewerLoad, PicturePageWritesTheNameAsAnAttributeWhateverItsLength)

@@ -1,12 +1,16 @@
 // The viewer parses with the tree builder unless a test replaces the parse: loads give the document's title and
 // its sections.
 #include "html/doc/section_list.h"
+#include "html/forms/edit_control.h"
 #include "html/parser/doc_dump.h"
 #include "html/view/page_viewer.h"
+#include "html/view/paint_panel.h"
 #include "platform/core/streams.h"
 
+#include "html/support/sheet_serving.h"
 #include "viewer_on_host.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,4 +111,77 @@ TEST(PageViewerParse, MetaRefreshOfTheDocumentReachesTheViewer)
     EXPECT_EQ(metas, std::vector<std::string>{"refresh=3; url=next.htm"});
     EXPECT_EQ(delay, 3);
     EXPECT_EQ(url, "next.htm");
+}
+
+TEST(PageViewerParse, PaintForcedInsideAPumpingSheetRequestPaintsNothing)
+{
+    plat::TScreenProviderScope provider{std::make_shared<plat::TFixedAdvanceProvider>()};
+    testing_support::QtPumpRecorder pump;
+    testing_support::ShownHost host;
+    testing_support::SheetServing<TPageViewer> viewer;
+    viewer.SetParent(&host.control);
+    viewer.SetBounds(0, 0, 300, 200);
+    plat::TMemoryStream first;
+    first.WriteString("<p>Erster Absatz</p>");
+    viewer.LoadSourceStream(first);
+    QCoreApplication::processEvents();
+
+    // The document's paint sets its page bottom first thing; a value it never sets shows that no paint ran.
+    constexpr int32_t Untouched = -7;
+    bool busy = false;
+    int32_t pageBottom = 0;
+    viewer.Sheets["s.css"] = "p { color: red }";
+    viewer.DuringRequest = [&] {
+        busy = viewer.Busy;
+        viewer.Document().PageBottom = Untouched;
+        viewer.PaintPanel().Invalidate();
+        QCoreApplication::processEvents(); // the host's handler pumps: the queued paint runs
+        viewer.PaintPanel().Repaint();
+        pageBottom = viewer.Document().PageBottom;
+    };
+    plat::TMemoryStream second;
+    second.WriteString("<p>Vor dem Blatt</p><link rel=\"stylesheet\" href=\"s.css\"><p>Nach dem Blatt</p>");
+    viewer.LoadSourceStream(second);
+    EXPECT_EQ(viewer.Requests, std::vector<std::string>{"s.css"});
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(pageBottom, Untouched) << "the half-built document was painted";
+
+    // Once the load is over the whole page paints.
+    viewer.PaintPanel().Repaint();
+    EXPECT_NE(viewer.Document().PageBottom, Untouched);
+    const std::vector<std::string> dump = DumpDocument(viewer.Document());
+    EXPECT_TRUE(std::any_of(dump.begin(), dump.end(),
+                            [](const std::string& line) { return line.find("Nach dem Blatt") != std::string::npos; }))
+        << "the parse went on after the request";
+}
+
+TEST(PageViewerParse, FormStateComesBackIntoTheSamePageLoadedAgain)
+{
+    ParseFixture f;
+    const std::string page = "<form><input name=\"q\" value=\"Heizung\"></form><p>Suche</p>";
+    plat::TMemoryStream stream;
+    stream.WriteString("<p>ohne Formular</p>");
+    f.viewer.LoadSourceStream(stream);
+    EXPECT_EQ(f.viewer.SaveFormState(), nullptr) << "a page without forms has no state";
+
+    const auto edit = [&f]() -> plat::TEdit& {
+        const auto& controls = *f.viewer.Document().FormControlList;
+        EXPECT_EQ(controls.size(), 1u);
+        return *dynamic_cast<TEditFormControlObj&>(*controls.at(0)).Edit();
+    };
+    const auto load = [&] {
+        stream.Clear();
+        stream.WriteString(page);
+        f.viewer.LoadSourceStream(stream);
+    };
+    load();
+    edit().SetText("Kaminofen");
+    const std::unique_ptr<TFormData> state = f.viewer.SaveFormState();
+    ASSERT_NE(state, nullptr);
+    load();
+    EXPECT_EQ(edit().Text(), "Heizung");
+    f.viewer.RestoreFormState(nullptr);
+    EXPECT_EQ(edit().Text(), "Heizung");
+    f.viewer.RestoreFormState(state.get());
+    EXPECT_EQ(edit().Text(), "Kaminofen");
 }

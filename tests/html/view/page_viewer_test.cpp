@@ -2,9 +2,11 @@
 // position and painting onto the paint panel, on documents built from probe sections.
 #include "html/doc/section_list.h"
 #include "html/images/bitmap_cache.h"
+#include "html/images/shared_graphics.h"
 #include "html/view/page_viewer.h"
 #include "html/view/paint_panel.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/cursors.h"
 #include "platform/gui/fixed_advances.h"
 #include "platform/gui/panels.h"
 #include "platform/gui/screen_metrics.h"
@@ -168,6 +170,46 @@ TEST(PageViewer, ArrangesTheBarsForItsScrollStyleDocumentAndBorder)
         EXPECT_EQ(v.VScrollBar().Page32(), k.vPage) << name;
         EXPECT_EQ(v.VScrollBar().Max32(), k.vMax) << name;
         EXPECT_EQ(v.BorderPanel().Visible(), k.border != pbNone) << name;
+    }
+}
+
+TEST(PageViewer, LayoutPutsTheEnginesTextCursorInPlaceOfTheIBeam)
+{
+    struct Case
+    {
+        plat::TCursor before, after;
+    };
+    const std::vector<Case> cases = {
+        {plat::crIBeam, crIBeamCursor}, {plat::crDefault, plat::crDefault}, {plat::crHandPoint, plat::crHandPoint}};
+    for (const Case& k : cases) {
+        ShownViewer s;
+        s.viewer.SetCursor(k.before);
+        s.Load({50});
+        EXPECT_EQ(s.viewer.Cursor(), k.after) << k.before;
+    }
+}
+
+TEST(PageViewer, LayoutWidthLeavesRoomForBarAndFrameAndIsNeverNegative)
+{
+    struct Case
+    {
+        int width;
+        TScrollStyle bars;
+        TPageBorderStyle border;
+        int32_t layoutWidth;
+    };
+    const std::vector<Case> cases = {
+        {300, ssBoth, pbFocused, 281}, {300, ssVertical, pbNone, 283}, {300, ssHorizontal, pbSingle, 297},
+        {300, ssNone, pbNone, 299},    {10, ssBoth, pbFocused, 0},     {2, ssNone, pbSingle, 0},
+    };
+    for (const Case& k : cases) {
+        ShownViewer s(k.width);
+        s.viewer.SetScrollBars(k.bars);
+        s.viewer.SetBorderStyle(k.border);
+        s.Load({50});
+        const zel_test::RootProbe& probe = *s.sections[0];
+        EXPECT_EQ(probe.RightEdgeAtLayOut - probe.LeftEdgeAtLayOut, k.layoutWidth)
+            << k.width << "/" << k.bars << "/" << k.border;
     }
 }
 
