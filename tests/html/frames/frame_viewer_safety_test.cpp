@@ -2,6 +2,7 @@
 
 #include "html/parser/doc_dump.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,4 +156,31 @@ TEST(FrameViewerFallback, ErrorPageShowsTheNameAsText)
     const std::string text = DocumentText(viewer);
     EXPECT_NE(text.find("<b>x"), std::string::npos) << text;
     EXPECT_EQ(text.find("bold"), std::string::npos) << text;
+}
+
+TEST(FrameViewerReentry, LoadFromInsideAHandlerOfTheViewerOnShow)
+{
+    FramesOnHost t;
+    t.fv->SetHistoryMaxCount(5);
+    t.docs["page.htm"] = "<p>Page";
+    t.docs["next.htm"] = "<p>Next";
+    std::string next = "page.htm";
+    int calls = 0;
+    t.fv->OnMouseDown = [&](plat::TComponent*, plat::TMouseButton, plat::TShiftState, int, int) {
+        ++calls;
+        t.fv->LoadRequested(next);
+    };
+    t.fv->LoadRequested("page.htm");
+    for (const char* name : {"page.htm", "next.htm"}) {
+        SCOPED_TRACE(name);
+        next = name;
+        ASSERT_EQ(t.fv->ViewerTotal(), 1);
+        html::TPageViewer* viewer = t.fv->ViewerByIndex(0);
+        QTest::mouseClick(viewer->Widget(), Qt::LeftButton, {}, QPoint(20, 20));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(t.fv->CurFrameSet()->CurrentFile, name);
+        ASSERT_EQ(t.fv->ViewerTotal(), 1);
+    }
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(t.HistoryNames(), std::vector<std::string>({"next.htm", "page.htm", "page.htm"}));
 }
