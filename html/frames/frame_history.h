@@ -1,19 +1,8 @@
 #pragma once
-// One entry of a frame's own history, and the sequence numbers that tell which frame navigated last.
-#include "html/doc/section_list.h"
-
-#include <cstdint>
-#include <memory>
+// The sequence numbers of the frames' history entries (PositionObj), which tell which frame navigated last.
+#include "html/view/page_viewer.h"
 
 namespace html {
-
-// The viewer's own history has an entry class of its own; this one belongs to a frame.
-struct PositionObj
-{
-    int64_t TopPos = 0; // reading position, as TPageViewer::ReadingPos encodes it
-    int SeqNo = 0;
-    std::unique_ptr<TFormData> SavedFormData; // form values kept when the entry was left
-};
 
 // One counter for every frame of every frame viewer; starts at 10. Back and forward compare the numbers, and
 // forward ignores those of 9999 and above.

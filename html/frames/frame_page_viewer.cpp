@@ -4,18 +4,15 @@
 
 namespace html {
 
-TFramePageViewer::TFramePageViewer(TViewFrame* frame) : TPageViewer(frame), FrameOwner(frame) {}
+TFramePageViewer::TFramePageViewer(TViewFrame* frame) : TPageViewer(frame)
+{
+    FrameOwner = frame;
+}
 
 TFramePageViewer::~TFramePageViewer()
 {
     if (OnDestroying)
         OnDestroying(this);
-}
-
-bool TFramePageViewer::RequestStream(const std::string& src, plat::TStream*& stream)
-{
-    stream = nullptr;
-    return OnViewerStreamRequest && OnViewerStreamRequest(this, src, stream);
 }
 
 } // namespace html

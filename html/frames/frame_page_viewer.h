@@ -1,17 +1,12 @@
 #pragma once
-// The viewer a frame shows: a page viewer that knows its frame and asks the frame viewer for the style sheets its
-// documents link to.
+// The viewer a frame shows: a page viewer that knows its frame and tells the frame viewer when it goes.
 #include "html/view/page_viewer.h"
 
 #include <functional>
-#include <string>
 
 namespace html {
 
 class TViewFrame;
-
-// A style-sheet request: false when nobody answers requests (the viewer then reads the file itself).
-using TGetStreamEvent = std::function<bool(plat::TComponent* Sender, const std::string& SRC, plat::TStream*& Stream)>;
 
 class TFramePageViewer : public TPageViewer
 {
@@ -19,10 +14,6 @@ public:
     explicit TFramePageViewer(TViewFrame* frame);
     ~TFramePageViewer() override;
 
-    bool RequestStream(const std::string& src, plat::TStream*& stream) override;
-
-    TViewFrame* FrameOwner;
-    TGetStreamEvent OnViewerStreamRequest;
     // Raised first thing in the destructor, so that nobody keeps a pointer to a viewer that went.
     std::function<void(TFramePageViewer*)> OnDestroying;
 };

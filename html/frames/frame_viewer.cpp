@@ -433,14 +433,14 @@ std::string TFrameViewer::ResolveURL(const std::string& URL)
     return requestMode ? FallbackFileName(S) : S;
 }
 
-bool TFrameViewer::ViewerStreamRequest(plat::TComponent* Sender, const std::string& SRC, plat::TStream*& Stream)
+void TFrameViewer::ViewerStreamRequest(plat::TComponent* Sender, const std::string& SRC, plat::TMemoryStream*& Stream)
 {
     auto* viewer = dynamic_cast<TFramePageViewer*>(Sender);
     TFrameSet* set = viewer && viewer->FrameOwner ? viewer->FrameOwner->MasterSet : CurFrameSet_;
     RequestResult R;
     R.NewName = SRC;
     if (!set->RequestDocument(SRC, R))
-        return true;
+        return;
     if (!StyleStream)
         StyleStream = std::make_unique<plat::TMemoryStream>();
     StyleStream->Clear();
@@ -462,7 +462,12 @@ bool TFrameViewer::ViewerStreamRequest(plat::TComponent* Sender, const std::stri
     }
     StyleStream->SetPosition(0);
     Stream = StyleStream.get();
-    return true;
+}
+
+void TFrameViewer::Repaint()
+{
+    if (CurFrameSet_)
+        CurFrameSet_->Repaint();
 }
 
 int TFrameViewer::ViewerTotal()

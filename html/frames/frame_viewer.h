@@ -41,6 +41,8 @@ public:
     const plat::TStringList& TitleHistory() const { return TitleHistory_; }
 
     bool IsBusy() const { return LoadBusy || ViewersBusy; }
+    // Repaints the set on show, which repaints every frame.
+    void Repaint() override;
 
     // A name as a file name, for the fall-back of request mode and for file mode; in request mode only names
     // inside the start folder come out (an absolute, drive, share or ".." name gives "").
@@ -59,9 +61,9 @@ public:
 
     // Handlers every viewer of the frame viewer gets.
     void ViewerProcessing(plat::TComponent* Sender, bool ProcessingOn);
-    // A viewer's request for a linked style sheet, answered through the request events; false when none is
-    // assigned (the viewer then reads the file itself).
-    bool ViewerStreamRequest(plat::TComponent* Sender, const std::string& SRC, plat::TStream*& Stream);
+    // A viewer's request for a linked style sheet, answered through the request events; Stream stays nil when
+    // nothing is delivered. Attached only in request mode (else the viewer reads the file itself).
+    void ViewerStreamRequest(plat::TComponent* Sender, const std::string& SRC, plat::TMemoryStream*& Stream);
     // A viewer that goes forgets its busy report.
     void ViewerDestroyed(TPageViewer* Viewer);
 

@@ -248,8 +248,8 @@ void TViewFrame::BuildViewer()
     viewer->OnEnter = [master](plat::TComponent* sender) { master->ViewerEntered(sender); };
     if (fv.HasRequestEvents())
         viewer->OnViewerStreamRequest = [&fv](plat::TComponent* sender, const std::string& src,
-                                              plat::TStream*& stream) {
-            return fv.ViewerStreamRequest(sender, src, stream);
+                                              plat::TMemoryStream*& stream) {
+            fv.ViewerStreamRequest(sender, src, stream);
         };
     viewer->OnDestroying = [&fv](TFramePageViewer* gone) { fv.ViewerDestroyed(gone); };
     if (NoScroll)
@@ -422,8 +422,8 @@ void TViewFrame::ReloadContent(int64_t Position)
         return;
     TFrameViewer& fv = *MasterSet->FrameViewer;
     if (NestedSet) {
-        for (TFrameBase* child : NestedSet->Children)
-            child->ReloadContent(Position);
+        // The set's own reload also arms its refresh again.
+        NestedSet->ReloadContent(Position);
         bool atStart = false, atEnd = false;
         NestedSet->HasFixedSize(atStart, atEnd);
     } else if (Viewer) {
@@ -467,8 +467,8 @@ void TViewFrame::UnloadContent()
     if (RefreshTimer)
         RefreshTimer->SetEnabled(false);
     if (NestedSet) {
-        for (TFrameBase* child : NestedSet->Children)
-            child->UnloadContent();
+        // The set's own unload also stops its refresh.
+        NestedSet->UnloadContent();
     } else if (Viewer) {
         SavedPosition = Viewer->ReadingPos();
         SavedFormData = Viewer->Document().SaveFormData();

@@ -75,11 +75,13 @@ using TViewerLinkEvent = std::function<void(plat::TComponent* Sender, const std:
 using TGetStreamEvent =
     std::function<void(plat::TComponent* Sender, const std::string& SRC, plat::TMemoryStream*& Stream)>;
 
-// One history entry: where the view stood when the document was left, its kind, and its form values.
+// One history entry, of a viewer or of a frame: where the view stood when the document was left, its kind, and
+// its form values; a frame's entry also has the sequence number that tells which frame navigated last.
 struct PositionObj
 {
     int64_t TopPos = 0;  // as ReadingPos gives it
     uint8_t DocKind = 0; // 0 HTML, 1 plain text, 2 image
+    int SeqNo = 0;
     std::unique_ptr<TFormData> SavedFormData;
 };
 

@@ -104,3 +104,19 @@ TEST(FrameViewerSettings, FrameNamesAndDestinationsComeFromTheFrameElements)
     EXPECT_EQ(first->FrameHistory.Count(), 1);
     EXPECT_EQ(first->FrameHistory[0], "a.htm");
 }
+
+TEST(FrameViewerSettings, FocusGoesToTheFocusedViewerOrElseTheFrameViewer)
+{
+    FramesOnHost t;
+    t.host.control.Widget()->activateWindow();
+    t.fv->SetFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(t.fv->Focused()); // nothing loaded: no viewer to take it
+
+    t.docs["page.htm"] = "<p>Page";
+    t.fv->LoadRequested("page.htm");
+    ASSERT_EQ(t.fv->FocusedViewer(), t.fv->ViewerByIndex(0));
+    t.fv->SetFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(t.fv->ViewerByIndex(0)->Focused());
+}
