@@ -416,8 +416,12 @@ std::string TFrameViewer::GetEffectiveBase()
 
 std::string TFrameViewer::ResolveURL(const std::string& URL)
 {
-    std::string S = UrlToServerPath(TrimBlanks(URL), serverRoot_);
     const bool requestMode = HasRequestEvents();
+    std::string S = TrimBlanks(URL);
+    // File mode makes absolute paths of this system's own from the frames' sources; they are final as they stand.
+    if (S.starts_with('/'))
+        return requestMode ? std::string() : S;
+    S = UrlToServerPath(S, serverRoot_);
     if ((S.size() >= 2 && S[1] == ':') || S.starts_with("\\\\"))
         return requestMode ? std::string() : S;
     const std::string B = GetEffectiveBase();

@@ -171,3 +171,31 @@ TEST(FrameSetTables, ClearingASetWhileItsLineIsDraggedEndsTheDrag)
     EXPECT_EQ(set.DraggingSet, nullptr);
     EXPECT_EQ(plat::ClampedPointer({500, 500}).X, 500); // the pointer is free again
 }
+
+TEST(FrameSetTables, UnloadStopsTheRefreshAndTheSoundAndReloadBringsBothBack)
+{
+    FramesOnHost t;
+    t.fv->FrameOptions |= html::foMetaRefresh;
+    testing_support::WriteFile(t.dir / "next.htm", "<p>on disk");
+    LoadTwoFrames(t, "<meta http-equiv=refresh content='9; url=next.htm'>");
+    TFrameSet& set = *t.fv->CurFrameSet();
+    std::vector<std::string> sounds;
+    t.fv->OnSoundRequest = [&](plat::TComponent* sender, const std::string& src, int loop, bool terminate) {
+        sounds.push_back((sender == &set ? "set:" : "other:") + src + "|" + std::to_string(loop) + "|" +
+                         (terminate ? "end" : "play"));
+    };
+    ASSERT_TRUE(set.RefreshTimer && set.RefreshTimer->Enabled());
+
+    set.UnloadContent();
+    EXPECT_TRUE(set.Unloaded);
+    EXPECT_FALSE(set.RefreshTimer->Enabled());
+    EXPECT_EQ(sounds, std::vector<std::string>{"set:|0|end"});
+    const size_t before = t.requests.size();
+
+    set.ReloadContent(-1);
+    EXPECT_FALSE(set.Unloaded);
+    EXPECT_TRUE(set.RefreshTimer->Enabled());
+    // Each frame asks for its document again.
+    EXPECT_EQ(std::vector<std::string>(t.requests.begin() + static_cast<long>(before), t.requests.end()),
+              (std::vector<std::string>{"a.htm", "b.htm"}));
+}

@@ -229,3 +229,19 @@ TEST(FrameViewerHistory, EraseFreesTheNestedSetsOnlyTheFrameHistoriesHeld)
     EXPECT_EQ(changes, 1); // no top-level entries, but frame-history entries
     EXPECT_EQ(t.fv->ViewerTotal(), 3);
 }
+
+TEST(FrameViewerHistory, ANewMaximumErasesEveryHistory)
+{
+    FramesOnHost t;
+    t.fv->SetHistoryMaxCount(10);
+    LoadPages(t, 3);
+    t.fv->SetHistoryMaxCount(-1);
+    t.fv->SetHistoryMaxCount(10);
+    EXPECT_EQ(t.fv->History().Count(), 3); // negative or unchanged: nothing happens
+    t.fv->SetHistoryMaxCount(20);
+    EXPECT_EQ(t.fv->HistoryMaxCount(), 20);
+    EXPECT_EQ(t.fv->History().Count(), 0);
+    auto* frame = static_cast<html::TViewFrame*>(t.fv->CurFrameSet()->Children.at(0));
+    EXPECT_EQ(frame->FrameHistory.Count(), 0);
+    EXPECT_EQ(t.SetsAlive(), 1);
+}

@@ -184,3 +184,20 @@ TEST(FrameViewerLoad, EdgeListNamesTheSidesEachViewerTouches)
     }
     EXPECT_EQ(&t.fv->GetViewerEdgeList(), &edges);
 }
+
+TEST(FrameViewerLoad, WithoutRequestEventsTheFilesAreRead)
+{
+    FramesOnHost t;
+    t.fv->OnStreamRequest = nullptr;
+    std::filesystem::create_directories(t.dir / "site");
+    testing_support::WriteFile(t.dir / "site" / "set.htm",
+                               "<frameset cols=\"*,*\"><frame src=\"a.htm\"><frame src=\"notes.txt\"></frameset>");
+    testing_support::WriteFile(t.dir / "site" / "a.htm", "<p>Page on disk");
+    testing_support::WriteFile(t.dir / "site" / "notes.txt", "<b>plain</b>");
+    t.fv->LoadTopLevel("site\\set.htm");
+    EXPECT_EQ(t.fv->CurFrameSet()->CurrentFile, (t.dir / "site" / "set.htm").string());
+    ASSERT_EQ(t.fv->ViewerTotal(), 2);
+    EXPECT_TRUE(DocumentShows(*t.fv->ViewerByIndex(0), "Page on disk"));
+    EXPECT_TRUE(DocumentShows(*t.fv->ViewerByIndex(1), "<b>plain</b>"));
+    EXPECT_EQ(t.fv->ViewerByIndex(1)->DocKind, 1);
+}

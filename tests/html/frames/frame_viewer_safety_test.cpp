@@ -17,6 +17,14 @@ std::string DocumentText(html::TPageViewer& viewer)
     return all;
 }
 
+// Four pages that name themselves, with a history to keep them in.
+void AddPages(FramesOnHost& t)
+{
+    t.fv->SetHistoryMaxCount(10);
+    for (const char* name : {"a.htm", "b.htm", "c.htm", "other.htm"})
+        t.docs[name] = std::string("<p>Page ") + name;
+}
+
 } // namespace
 
 TEST(FrameViewerReentry, CallsFromInsideARequestDoNoHarm)
@@ -37,9 +45,7 @@ TEST(FrameViewerReentry, CallsFromInsideARequestDoNoHarm)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FramesOnHost t;
-        t.fv->SetHistoryMaxCount(10);
-        for (const char* name : {"a.htm", "b.htm", "c.htm", "other.htm"})
-            t.docs[name] = std::string("<p>Page ") + name;
+        AddPages(t);
         t.fv->LoadRequested("a.htm");
         t.fv->LoadRequested("b.htm");
         html::TFrameSet* shownB = t.fv->CurFrameSet();
@@ -55,6 +61,42 @@ TEST(FrameViewerReentry, CallsFromInsideARequestDoNoHarm)
         ASSERT_EQ(t.fv->ViewerTotal(), 1);
         EXPECT_NE(DocumentText(*t.fv->ViewerByIndex(0)).find("Page c.htm"), std::string::npos);
         EXPECT_FALSE(t.fv->IsBusy());
+        EXPECT_EQ(t.SetsAlive(), c.history.empty() ? 1 : 3);
+    }
+}
+
+TEST(FrameViewerReentry, CallsFromInsideTheRequestsOfAHistoryMoveDoNoHarm)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(html::TFrameViewer&)> action; // run inside the request for b.htm on the way back
+        std::vector<std::string> history;
+        int pos;
+    };
+    const std::vector<Case> cases = {
+        {"load", [](html::TFrameViewer& fv) { fv.LoadRequested("other.htm"); }, {"c.htm", "b.htm", "a.htm"}, 1},
+        {"history move", [](html::TFrameViewer& fv) { fv.SetHistoryPos(2); }, {"c.htm", "b.htm", "a.htm"}, 1},
+        {"erase", [](html::TFrameViewer& fv) { fv.EraseHistory(); }, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FramesOnHost t;
+        AddPages(t);
+        for (const char* name : {"a.htm", "b.htm", "c.htm"})
+            t.fv->LoadRequested(name);
+        t.during = [&](const std::string& src) {
+            if (src == "b.htm")
+                c.action(*t.fv);
+        };
+        t.requests.clear();
+        t.fv->SetHistoryPos(1);
+        EXPECT_EQ(t.requests, std::vector<std::string>({"b.htm"}));
+        EXPECT_EQ(t.HistoryNames(), c.history);
+        EXPECT_EQ(t.fv->HistoryPos(), c.pos);
+        EXPECT_EQ(t.fv->CurFrameSet()->CurrentFile, "b.htm");
+        ASSERT_EQ(t.fv->ViewerTotal(), 1);
+        EXPECT_NE(DocumentText(*t.fv->ViewerByIndex(0)).find("Page b.htm"), std::string::npos);
         EXPECT_EQ(t.SetsAlive(), c.history.empty() ? 1 : 3);
     }
 }
