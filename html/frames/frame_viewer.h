@@ -87,6 +87,28 @@ public:
     // Puts URL first in Visited.
     void RememberVisit(const std::string& URL);
 
+    // Loads into frames, and stepping through the frames' and the top-level history (frame_steps.cpp).
+    // Back and forward undo and redo the navigation inside frames, in the order it happened, before they move
+    // through the top-level history. Neither does anything while a load or a history move runs.
+    void StepBack();
+    void StepForward();
+    bool BackButtonEnabled() const;
+    bool FwdButtonEnabled() const;
+    // A load into a frame, a refresh or a frame's history step waits while any load or history move runs.
+    bool FrameWorkRefused() const { return IsBusy() || topLevelDepth_ > 0; }
+    // Such work counts as busy while it runs, as a top-level load does (OnProcessing once on, once off).
+    class TFrameLoadScope
+    {
+    public:
+        explicit TFrameLoadScope(TFrameViewer& fv) : fv_(fv) { fv_.BeginLoad(); }
+        ~TFrameLoadScope() { fv_.EndLoad(); }
+        TFrameLoadScope(const TFrameLoadScope&) = delete;
+        TFrameLoadScope& operator=(const TFrameLoadScope&) = delete;
+
+    private:
+        TFrameViewer& fv_;
+    };
+
     TFrameViewerOptions FrameOptions = foPrintMonochromeBlack | foPrintTableBackground;
     const std::string& ServerRoot() const { return serverRoot_; }
     // Stored without blanks round it and without one trailing "\"; new viewers get it.
