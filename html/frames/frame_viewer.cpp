@@ -196,6 +196,7 @@ void TFrameViewer::LoadTopLevel(const std::string& URL)
         PushHistorySameSet(Pos);
     }
     RememberVisit(Name + Dest);
+    MarkVisitedLinks();
 }
 
 void TFrameViewer::RememberVisit(const std::string& URL)
@@ -219,6 +220,7 @@ void TFrameViewer::ReloadAll()
     plat::TWinControl::THold hold(set);
     set.UnloadContent();
     set.ReloadContent(-1);
+    MarkVisitedLinks();
 }
 
 void TFrameViewer::PushHistoryNewSet(TFrameSet* OldSet, int64_t Pos)
@@ -352,6 +354,7 @@ void TFrameViewer::SetHistoryPos(int Index)
     historyPos_ = Index;
     if (OnHistoryChange)
         OnHistoryChange(this);
+    MarkVisitedLinks();
 }
 
 void TFrameViewer::EraseHistory()

@@ -3,6 +3,7 @@
 // application's request events, and keeps the top-level history of whole frame sets.
 #include "html/frames/frame_requests.h"
 #include "html/frames/fv_base.h"
+#include "platform/core/exceptions.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,13 @@ class TAttributeList;
 class TFrameSet;
 class TStringBitmapList;
 class TSubFrameSet;
+
+// A selection too long for the clipboard's buffer.
+class EBufferTooSmall : public plat::Exception
+{
+public:
+    using Exception::Exception;
+};
 
 class TFrameViewer : public TFVBase
 {
@@ -40,7 +48,7 @@ public:
     const plat::TStringList& History() const { return History_; }
     const plat::TStringList& TitleHistory() const { return TitleHistory_; }
 
-    bool IsBusy() const { return LoadBusy || ViewersBusy; }
+    bool IsBusy() const override { return LoadBusy || ViewersBusy; }
     // Repaints the set on show, which repaints every frame.
     void Repaint() override;
 
@@ -108,6 +116,41 @@ public:
     private:
         TFrameViewer& fv_;
     };
+
+    // Link targets and visited links.
+    // Every viewer's OnHotSpotClick: chooses where the link goes (its own frame, a named frame, the parent, the
+    // whole window, or the application for any other target) and loads it there. A click while busy is swallowed.
+    void ViewerHotSpotClick(plat::TComponent* Sender, const std::string& SRC, bool& Handled);
+    // Every viewer's OnHotSpotCovered: the link under the mouse with its target, SRC empty once it is left.
+    void ViewerHotSpotCovered(plat::TComponent* Sender, const std::string& SRC);
+    // Raises OnHotSpotTargetClick with the pending link; true when the application took it.
+    bool FireHotSpotTargetClick();
+    // The target of the focused viewer's link under the mouse, else its BASE TARGET, else its set's.
+    std::string GetEffectiveTarget();
+    // The same for the viewer given (a click takes its target from the viewer that reported it).
+    std::string EffectiveTargetOf(TPageViewer* viewer) const;
+    // Shows every link of the set on show whose name is in Visited in its visited colour.
+    void MarkVisitedLinks();
+    // The viewer of the frame of that NAME (without regard to case); nullptr when there is none.
+    TPageViewer* GetViewerByFrameName(const std::string& Name);
+
+    // Settings of the frame viewer alone, and the operations on the focused viewer.
+    // Raised to 0 when negative; 0 empties Visited and unmarks every link on show, a positive value trims it.
+    void SetVisitedMaxCount(int value);
+    // Sets or clears the five viewer options in each viewer; foNoBorder switches the set's outer bevel.
+    void SetFrameOptions(TFrameViewerOptions value);
+    void SetOnBitmapRequest(TGetBitmapEvent handler);
+    void SetOnImageRequest(TGetImageEvent handler);
+    void SetOnFormSubmit(TFormSubmitEvent handler);
+    void SetOnProgress(TProgressEvent handler);
+    void HandEventsTo(TPageViewer& viewer) const override;
+    TGetBitmapEvent OnBitmapRequest;
+    TGetImageEvent OnImageRequest;
+    TFormSubmitEvent OnFormSubmit;
+    // The selection of the focused viewer to the clipboard; more than 31999 characters raise EBufferTooSmall.
+    void CopySelectedText();
+    // Prints pages FromPage to ToPage of the focused viewer; nothing without one.
+    void PrintPages(int FromPage, int ToPage);
 
     TFrameViewerOptions FrameOptions = foPrintMonochromeBlack | foPrintTableBackground;
     const std::string& ServerRoot() const { return serverRoot_; }

@@ -8,7 +8,7 @@ namespace html {
 
 TFVBase::TFVBase(plat::TComponent* owner) : TFrameViewerBase(owner)
 {
-    SetCursor(crIBeamCursor);
+    TFrameViewerBase::SetCursor(crIBeamCursor);
 }
 
 void TFVBase::SetFocus()
@@ -30,6 +30,10 @@ void TFVBase::SetHistoryMaxCount(int value)
         return;
     historyMaxCount_ = value;
     EraseHistory();
+    ForEachViewer([value](TPageViewer& v) {
+        v.EmptyHistory();
+        v.SetHistoryMaxCount(value);
+    });
 }
 
 } // namespace html

@@ -66,7 +66,75 @@ public:
     plat::TNotifyEvent OnParseEnd;
     TProgressEvent OnProgress;
 
+    // Changing the settings at run time: the frame viewer stores the value and hands it to each viewer of the set
+    // on show; sets in the history get it when their viewers are built again.
+    virtual bool IsBusy() const = 0;
+    // Ignored when unchanged or while busy.
+    void SetViewImages(bool value);
+    void SetImageCacheCount(int value);
+    void SetNoSelect(bool value);
+    // The frame viewer's own colour follows.
+    void SetDefBackground(TColor value);
+    // Ignored when equal without regard to case; each viewer's name is replaced without a new layout.
+    void SetDefFontName(const std::string& value);
+    void SetDefPreFontName(const std::string& value);
+    void SetDefFontSize(int value);
+    // Replaced in each viewer without a new layout.
+    void SetDefFontColor(TColor value);
+    void SetDefHotSpotColor(TColor value);
+    void SetDefVisitedLinkColor(TColor value);
+    void SetDefOverLinkColor(TColor value);
+    void SetMarginWidth(int value);
+    void SetMarginHeight(int value);
+    void SetPrintMarginLeft(double value);
+    void SetPrintMarginRight(double value);
+    void SetPrintMarginTop(double value);
+    void SetPrintMarginBottom(double value);
+    // Also the cursor that frames and sets show away from a movable line.
+    void SetCursor(plat::TCursor value);
+    void SetCharSet(uint8_t value);
+
+    // Events handed on to each viewer of the set on show at once, and to every new viewer.
+    void SetOnMeta(TMetaType handler);
+    void SetOnLink(TViewerLinkEvent handler);
+    void SetOnScript(TScriptEvent handler);
+    void SetOnRightClick(TRightClickEvent handler);
+    void SetOnMouseDouble(plat::TMouseEvent handler);
+    void SetOnImageClick(TImageClickEvent handler);
+    void SetOnImageOver(TImageOverEvent handler);
+    void SetOnObjectClick(TObjectClickEvent handler);
+    void SetOnObjectFocus(TViewerObjectEvent handler);
+    void SetOnObjectBlur(TViewerObjectEvent handler);
+    void SetOnObjectChange(TViewerObjectEvent handler);
+    void SetOnPanelCreate(TPanelCreateEvent handler);
+    void SetOnPanelDestroy(TPanelDestroyEvent handler);
+    void SetOnPanelPrint(TPanelPrintEvent handler);
+    void SetOnParseBegin(TParseEvent handler);
+    void SetOnParseEnd(plat::TNotifyEvent handler);
+    // A new viewer gets every mirrored event, and those that reach only new viewers (the include and sound
+    // requests, the mouse and the keys).
+    virtual void HandEventsTo(TPageViewer& viewer) const;
+    TViewerLinkEvent OnLink;
+    TScriptEvent OnScript;
+    TRightClickEvent OnRightClick;
+    plat::TMouseEvent OnMouseDouble;
+    TImageClickEvent OnImageClick;
+    TImageOverEvent OnImageOver;
+    TObjectClickEvent OnObjectClick;
+    TViewerObjectEvent OnObjectFocus, OnObjectBlur, OnObjectChange;
+    TPanelCreateEvent OnPanelCreate;
+    TPanelDestroyEvent OnPanelDestroy;
+    TPanelPrintEvent OnPanelPrint;
+    TViewerIncludeEvent OnInclude;
+
 protected:
+    // Calls f for each viewer of the set on show.
+    template <class F> void ForEachViewer(F f)
+    {
+        for (int i = 0, n = ViewerTotal(); i < n; ++i)
+            f(*ViewerByIndex(i));
+    }
+
     int historyMaxCount_ = 0;
 };
 

@@ -244,6 +244,12 @@ void TViewFrame::BuildViewer()
 
     // The frame viewer's own handlers.
     viewer->OnProcessing = [&fv](plat::TComponent* sender, bool on) { fv.ViewerProcessing(sender, on); };
+    viewer->OnHotSpotClick = [&fv](plat::TComponent* sender, const std::string& src, bool& handled) {
+        fv.ViewerHotSpotClick(sender, src, handled);
+    };
+    viewer->OnHotSpotCovered = [&fv](plat::TComponent* sender, const std::string& src) {
+        fv.ViewerHotSpotCovered(sender, src);
+    };
     TFrameSet* master = MasterSet;
     viewer->OnEnter = [master](plat::TComponent* sender) { master->ViewerEntered(sender); };
     if (fv.HasRequestEvents())
@@ -272,6 +278,7 @@ void TViewFrame::BuildViewer()
     viewer->DefVisitedLinkColor = fv.DefVisitedLinkColor;
     viewer->DefOverLinkColor = fv.DefOverLinkColor;
     viewer->VisitedMaxCount = fv.VisitedMaxCount;
+    viewer->SetHistoryMaxCount(fv.HistoryMaxCount());
     viewer->PrintMarginLeft = fv.PrintMarginLeft;
     viewer->PrintMarginRight = fv.PrintMarginRight;
     viewer->PrintMarginTop = fv.PrintMarginTop;
@@ -293,17 +300,7 @@ void TViewFrame::BuildViewer()
     if (!(fo & foPrintMonochromeBlack))
         options &= ~static_cast<TViewerOptions>(voPrintMonochromeBlack);
     viewer->SetViewerOptions(options);
-    viewer->OnMeta = fv.OnMeta;
-    viewer->OnParseBegin = fv.OnParseBegin;
-    viewer->OnParseEnd = fv.OnParseEnd;
-    viewer->OnProgress = fv.OnProgress;
-    viewer->OnSoundRequest = fv.OnSoundRequest;
-    viewer->OnMouseDown = fv.OnMouseDown;
-    viewer->OnMouseMove = fv.OnMouseMove;
-    viewer->OnMouseUp = fv.OnMouseUp;
-    viewer->OnKeyDown = fv.OnKeyDown;
-    viewer->OnKeyUp = fv.OnKeyUp;
-    viewer->OnKeyPress = fv.OnKeyPress;
+    fv.HandEventsTo(*viewer);
 
     viewer->SetParent(this);
     viewer->SendToBack();

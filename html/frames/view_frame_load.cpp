@@ -341,6 +341,7 @@ void TViewFrame::SetFrameHistoryPos(int Index)
     MasterSet->RebuildFrameList();
     if (fv.OnHistoryChange)
         fv.OnHistoryChange(&fv);
+    fv.MarkVisitedLinks();
 }
 
 void TViewFrame::ViewerMetaRefresh(plat::TComponent*, int Delay, const std::string& URL)
