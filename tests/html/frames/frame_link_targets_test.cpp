@@ -11,6 +11,8 @@
 #include "platform/gui/screen_metrics.h"
 
 #include <QCursor>
+#include <QImage>
+#include <QWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -338,4 +340,45 @@ TEST(FrameLinkTargets, ViewerByFrameNameIgnoresCaseAndAnswersNilForNoFrame)
     EXPECT_EQ(f.t.fv->GetViewerByFrameName("MAIN"), f.ViewerShowing("Haupt"));
     EXPECT_EQ(f.t.fv->GetViewerByFrameName("leer"), nullptr);
     EXPECT_EQ(f.t.fv->GetViewerByFrameName("fehlt"), nullptr);
+}
+
+namespace {
+
+// Pixels of the viewer's painted document in the colour given ($00BBGGRR).
+int PixelsOf(TPageViewer& viewer, html::TColor color)
+{
+    viewer.PaintPanel().Repaint();
+    const QImage image = viewer.PaintPanel().Widget()->grab().toImage();
+    const QRgb wanted = qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
+    return count;
+}
+
+} // namespace
+
+TEST(FrameLinkTargets, AVisitedLinkInAnotherFrameShowsTheVisitedColourAfterTheLoad)
+{
+    LinksOnHost f;
+    f.t.docs["set.htm"] = "<frameset cols=\"34%,33%,33%\"><frame name=\"links\" src=\"a.htm\">"
+                          "<frame name=\"haupt\" src=\"b.htm\"><frame name=\"menu\" src=\"m.htm\"></frameset>";
+    f.t.docs["a.htm"] = "<p><a href=\"q.htm\" target=\"haupt\">Weiter</a>";
+    f.t.docs["b.htm"] = "<p>Haupt";
+    f.t.docs["m.htm"] = "<p><a href=\"q.htm\">Ziel</a>";
+    f.t.docs["q.htm"] = "<p>Zweite";
+    f.t.fv->LoadRequested("set.htm");
+    TPageViewer* menu = f.ViewerShowing("Ziel");
+    ASSERT_NE(menu, nullptr);
+    const html::TColor visited = f.t.fv->DefVisitedLinkColor;
+    ASSERT_EQ(PixelsOf(*menu, visited), 0);
+
+    f.Click("Weiter");
+    ASSERT_EQ(f.Sources().at("haupt"), "q.htm");
+    const std::vector<html::TFontObj*>* links = menu->DocumentLinks();
+    ASSERT_NE(links, nullptr);
+    ASSERT_EQ(links->size(), 1u);
+    EXPECT_TRUE(links->front()->Visited);
+    EXPECT_GT(PixelsOf(*menu, visited), 0);
 }
