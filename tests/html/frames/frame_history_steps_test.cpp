@@ -32,17 +32,24 @@ plat::TEdit& OnlyEdit(TViewFrame& frame)
     return *dynamic_cast<html::TEditFormControlObj&>(*controls.at(0)).Edit();
 }
 
+// index.htm with the frames a.htm and b.htm on show; a2.htm, b2.htm and page.htm are there to be loaded.
+void LoadTwoFrames(FramesOnHost& t)
+{
+    t.fv->SetHistoryMaxCount(10);
+    t.TwoFrames("index.htm", "cols=\"50%,50%\"", "<p>A", "<p>B");
+    t.docs["a2.htm"] = "<p>A2";
+    t.docs["b2.htm"] = "<p>B2";
+    t.docs["page.htm"] = "<p>Page";
+    t.fv->LoadRequested("index.htm");
+    ASSERT_EQ(t.fv->CurFrameSet()->Frames.size(), 2u);
+}
+
 } // namespace
 
 TEST(FrameHistorySteps, BackUndoesTheFramesInReverseOrderAndForwardRedoesThemInOrder)
 {
     FramesOnHost t;
-    t.fv->SetHistoryMaxCount(10);
-    t.TwoFrames("index.htm", "cols=\"50%,50%\"", "<p>A", "<p>B");
-    t.docs["a2.htm"] = "<p>A2";
-    t.docs["b2.htm"] = "<p>B2";
-    t.fv->LoadRequested("index.htm");
-    ASSERT_EQ(t.fv->CurFrameSet()->Frames.size(), 2u);
+    LoadTwoFrames(t);
     TViewFrame& a = FrameNo(t, 0);
     TViewFrame& b = FrameNo(t, 1);
 
@@ -76,11 +83,7 @@ TEST(FrameHistorySteps, BackUndoesTheFramesInReverseOrderAndForwardRedoesThemInO
 TEST(FrameHistorySteps, StepsWithoutFrameEntriesMoveThroughTheTopLevelHistory)
 {
     FramesOnHost t;
-    t.fv->SetHistoryMaxCount(10);
-    t.TwoFrames("index.htm", "cols=\"50%,50%\"", "<p>A", "<p>B");
-    t.docs["a2.htm"] = "<p>A2";
-    t.docs["page.htm"] = "<p>Page";
-    t.fv->LoadRequested("index.htm");
+    LoadTwoFrames(t);
     FrameNo(t, 0).LoadInFrame("a2.htm", "", true, false);
     t.fv->LoadRequested("page.htm");
     EXPECT_TRUE(t.fv->BackButtonEnabled());
