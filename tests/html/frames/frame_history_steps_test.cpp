@@ -170,3 +170,24 @@ TEST(FrameHistorySteps, FormValuesTypedBeforeLeavingAFrameAreBackAfterTheStep)
     t.fv->StepBack();
     EXPECT_EQ(OnlyEdit(a).Text(), "Ofen");
 }
+
+TEST(FrameHistorySteps, ForwardRedoesFrameEntriesWhateverTheirSequenceNumbers)
+{
+    while (html::NextSeqNo() < 20000)
+        html::TakeSeqNo();
+    FramesOnHost t;
+    LoadTwoFrames(t);
+    TViewFrame& a = FrameNo(t, 0);
+    TViewFrame& b = FrameNo(t, 1);
+    a.LoadInFrame("a2.htm", "", true, false);
+    b.LoadInFrame("b2.htm", "", true, false);
+    t.fv->StepBack();
+    t.fv->StepBack();
+    ASSERT_EQ(Shown(a), "a.htm:<p>A");
+    t.fv->StepForward();
+    EXPECT_EQ(Shown(a), "a2.htm:<p>A2");
+    EXPECT_EQ(Shown(b), "b.htm:<p>B");
+    t.fv->StepForward();
+    EXPECT_EQ(Shown(b), "b2.htm:<p>B2");
+    EXPECT_FALSE(t.fv->FwdButtonEnabled());
+}
