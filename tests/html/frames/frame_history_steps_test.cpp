@@ -191,3 +191,21 @@ TEST(FrameHistorySteps, ForwardRedoesFrameEntriesWhateverTheirSequenceNumbers)
     EXPECT_EQ(Shown(b), "b2.htm:<p>B2");
     EXPECT_FALSE(t.fv->FwdButtonEnabled());
 }
+
+TEST(FrameHistorySteps, AStepToADocumentThatCannotBeReadShowsTheErrorPageAndStillCompletes)
+{
+    FramesOnHost t;
+    LoadTwoFrames(t);
+    TViewFrame& a = FrameNo(t, 0);
+    a.LoadInFrame("a2.htm", "", true, false);
+    t.docs.erase("a.htm");
+    t.fv->StepBack();
+    EXPECT_EQ(a.Source, "a.htm");
+    EXPECT_EQ(a.FrameHistoryIndex, 1);
+    ASSERT_NE(a.Viewer, nullptr);
+    EXPECT_NE(a.Viewer->DocumentText.find("Can't load a.htm"), std::string::npos) << a.Viewer->DocumentText;
+    EXPECT_FALSE(t.fv->IsBusy());
+    // Forward still finds the entry that was left.
+    t.fv->StepForward();
+    EXPECT_EQ(Shown(a), "a2.htm:<p>A2");
+}
