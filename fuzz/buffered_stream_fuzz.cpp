@@ -22,9 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             switch (data[i] % 5) {
             case 0:
             case 1:
-                lastRead = s.Read(a.data(), n);
+                // The large read past the buffer leaves nothing to put back.
+                lastRead = data[i] % 5 == 0 ? s.Read(a.data(), n) : s.ReadPastBuffer(a.data(), n);
                 if (lastRead != model.Read(b.data(), n) || a.compare(0, lastRead, b, 0, lastRead) != 0)
                     __builtin_trap();
+                if (data[i] % 5 == 1)
+                    lastRead = 0;
                 break;
             case 2: {
                 const std::string bytes(static_cast<size_t>(n % 16), static_cast<char>(i));

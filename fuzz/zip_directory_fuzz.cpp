@@ -31,6 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (entry->NameLength != entry->Directory().size() + entry->FileName().size())
             __builtin_trap();
+        // The same record read from memory, wherever it lies whole there, gives the same entry.
+        const auto at = static_cast<size_t>(before);
+        const size_t whole = 46 + entry->NameLength + entry->CentralExtraLength + entry->CommentLength;
+        zip::TZipHeaderInfo taken;
+        taken.ConvertOemNames = true;
+        const size_t took =
+            taken.TakeCentralRecord(reinterpret_cast<const char*>(data) + at, size - at, static_cast<uint32_t>(before));
+        if (took != (whole <= size - at ? whole : 0))
+            __builtin_trap();
+        if (took != 0 && (taken.Directory() != entry->Directory() || taken.FileName() != entry->FileName() ||
+                          taken.CentralRecordOffset != entry->CentralRecordOffset ||
+                          taken.LocalHeaderOffset != entry->LocalHeaderOffset ||
+                          taken.DosDateTime != entry->DosDateTime || taken.Crc32 != entry->Crc32 ||
+                          taken.CompressedSize != entry->CompressedSize || taken.VersionMadeBy != entry->VersionMadeBy))
+            __builtin_trap();
         s->Seek(entry->CentralExtraLength + entry->CommentLength, plat::soCurrent);
         try {
             entries.Append(entry.get());

@@ -15,13 +15,6 @@ namespace html {
 
 namespace {
 
-// The viewer's printing, once the viewer has it.
-template <class V> void PrintViewerPages(V& viewer, int FromPage, int ToPage)
-{
-    if constexpr (requires { viewer.PrintPages(FromPage, ToPage); })
-        viewer.PrintPages(FromPage, ToPage);
-}
-
 // The longest selection the clipboard's buffer takes.
 constexpr int32_t MaxCopiedText = 31999;
 
@@ -250,6 +243,18 @@ void TFVBase::SetOnPanelPrint(TPanelPrintEvent handler)
     ForEachViewer([&](TPageViewer& v) { v.SetOnPanelPrint(OnPanelPrint); });
 }
 
+void TFVBase::SetOnPrintHeader(TPagePrinted handler)
+{
+    OnPrintHeader = std::move(handler);
+    ForEachViewer([&](TPageViewer& v) { v.OnPrintHeader = OnPrintHeader; });
+}
+
+void TFVBase::SetOnPrintFooter(TPagePrinted handler)
+{
+    OnPrintFooter = std::move(handler);
+    ForEachViewer([&](TPageViewer& v) { v.OnPrintFooter = OnPrintFooter; });
+}
+
 void TFVBase::SetOnParseBegin(TParseEvent handler)
 {
     OnParseBegin = std::move(handler);
@@ -278,6 +283,8 @@ void TFVBase::HandEventsTo(TPageViewer& viewer) const
     viewer.SetOnPanelCreate(OnPanelCreate);
     viewer.SetOnPanelDestroy(OnPanelDestroy);
     viewer.SetOnPanelPrint(OnPanelPrint);
+    viewer.OnPrintHeader = OnPrintHeader;
+    viewer.OnPrintFooter = OnPrintFooter;
     viewer.OnParseBegin = OnParseBegin;
     viewer.OnParseEnd = OnParseEnd;
     viewer.OnProgress = OnProgress;
@@ -383,14 +390,10 @@ void TFrameViewer::CopySelectedText()
     viewer->CopySelectedText();
 }
 
-} // namespace html
-
-namespace html {
-
 void TFrameViewer::PrintPages(int FromPage, int ToPage)
 {
     if (TPageViewer* viewer = FocusedViewer())
-        PrintViewerPages(*viewer, FromPage, ToPage);
+        viewer->PrintPages(FromPage, ToPage);
 }
 
 } // namespace html

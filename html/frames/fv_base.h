@@ -109,6 +109,8 @@ public:
     void SetOnPanelCreate(TPanelCreateEvent handler);
     void SetOnPanelDestroy(TPanelDestroyEvent handler);
     void SetOnPanelPrint(TPanelPrintEvent handler);
+    void SetOnPrintHeader(TPagePrinted handler);
+    void SetOnPrintFooter(TPagePrinted handler);
     void SetOnParseBegin(TParseEvent handler);
     void SetOnParseEnd(plat::TNotifyEvent handler);
     // A new viewer gets every mirrored event, and those that reach only new viewers (the include and sound
@@ -125,6 +127,7 @@ public:
     TPanelCreateEvent OnPanelCreate;
     TPanelDestroyEvent OnPanelDestroy;
     TPanelPrintEvent OnPanelPrint;
+    TPagePrinted OnPrintHeader, OnPrintFooter;
     TViewerIncludeEvent OnInclude;
 
 protected:

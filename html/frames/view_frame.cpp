@@ -267,6 +267,7 @@ void TViewFrame::BuildViewer()
     // Every setting the frame viewer hands on.
     viewer->ShareImageCache(fv.ImageCache());
     viewer->SetImageCacheCount(fv.ImageCacheCount);
+    viewer->SetViewImages(fv.ViewImages);
     viewer->NoSelect = fv.NoSelect;
     viewer->DefBackground = fv.DefBackground;
     viewer->SetColor(fv.DefBackground);
@@ -487,7 +488,7 @@ void TViewFrame::StartFrameHistory(const std::string& Name, int64_t Position)
 {
     FrameHistoryIndex = 0;
     FrameHistory.InsertObject(0, Name, NestedSet);
-    auto entry = std::make_unique<PositionObj>();
+    auto entry = std::make_unique<frames::PositionObj>();
     entry->TopPos = Position;
     entry->SeqNo = TakeSeqNo();
     FramePositions.insert(FramePositions.begin(), std::move(entry));

@@ -85,7 +85,7 @@ public:
     std::unique_ptr<TFormData> SavedFormData;
     // Newest first; each line's object is the nested set shown for that entry, or nullptr.
     plat::TStringList FrameHistory;
-    std::vector<std::unique_ptr<PositionObj>> FramePositions;
+    std::vector<std::unique_ptr<frames::PositionObj>> FramePositions;
     int FrameHistoryIndex = 0;
     plat::TTimer* RefreshTimer = nullptr;
     std::string RefreshURL;

@@ -275,7 +275,7 @@ void TViewFrame::PushFrameHistory(const std::string& Name, int64_t NewPosition, 
     // The entry being left keeps where the view stood and, for another document, its form values; values it
     // held from an earlier visit are freed by the assignment.
     if (FrameHistory.Count() > 0) {
-        PositionObj& left = *FramePositions[static_cast<size_t>(FrameHistoryIndex)];
+        frames::PositionObj& left = *FramePositions[static_cast<size_t>(FrameHistoryIndex)];
         left.TopPos = OldPosition;
         if (FrameHistory[FrameHistoryIndex] != Name)
             left.SavedFormData = std::move(FormData);
@@ -294,7 +294,7 @@ void TViewFrame::SetFrameHistoryPos(int Index)
 
     // The entry being left keeps what it needs to come back. A nested set leaves the frame altogether: a frame
     // holds a viewer or a set, never both.
-    PositionObj& left = *FramePositions[static_cast<size_t>(FrameHistoryIndex)];
+    frames::PositionObj& left = *FramePositions[static_cast<size_t>(FrameHistoryIndex)];
     if (Viewer) {
         left.TopPos = Viewer->ReadingPos();
         left.SavedFormData = Viewer->SaveFormState();
@@ -306,7 +306,7 @@ void TViewFrame::SetFrameHistoryPos(int Index)
     }
 
     const std::string name = FrameHistory[Index];
-    PositionObj& entry = *FramePositions[static_cast<size_t>(Index)];
+    frames::PositionObj& entry = *FramePositions[static_cast<size_t>(Index)];
     if (auto* set = static_cast<TSubFrameSet*>(FrameHistory.Objects(Index))) {
         if (TPageViewer* viewer = std::exchange(Viewer, nullptr))
             ReleaseViewer(viewer);

@@ -142,11 +142,32 @@ std::unique_ptr<TImageObj> TImageObj::CreateClone(TDocState& document, const TIm
     image->SpecWidthIsPercent = source.SpecWidthIsPercent;
     image->NoBorder = source.NoBorder;
     image->Alt = source.Alt;
-    image->Image = source.Image;
-    image->Mask = source.Mask;
     image->IsMap = source.IsMap;
     image->Transparent = source.Transparent;
+    image->TakePicturesOf(source);
     return image;
+}
+
+void TImageObj::TakePicturesOf(const TImageObj& source)
+{
+    // The copy prints from pictures of its own: the screen object's, and the cache entries behind them, may go
+    // while pages print and messages are pumped (another document loaded, the cache cleared). The placeholders
+    // live as long as the program.
+    Image = source.Image;
+    Mask = source.Mask;
+    if (auto* gif = dynamic_cast<plat::TGifImage*>(source.Image)) {
+        ownGif_ = gif->Clone();
+        Image = ownGif_.get();
+    } else if (auto* bitmap = dynamic_cast<plat::TBitmap*>(source.Image); bitmap && !IsSharedPlaceholder(bitmap)) {
+        ownBitmap_ = std::make_unique<plat::TBitmap>();
+        ownBitmap_->Assign(*bitmap);
+        Image = ownBitmap_.get();
+    }
+    if (source.Mask && source.Mask != BrokenImageMask.get()) {
+        ownMask_ = std::make_unique<plat::TBitmap>();
+        ownMask_->Assign(*source.Mask);
+        Mask = ownMask_.get();
+    }
 }
 
 TImageObj::~TImageObj()

@@ -33,7 +33,7 @@ public:
     TImageObj(TDocState& document, TAttributeList& attributes, int32_t textPos);
     // For a background or list-marker image.
     static std::unique_ptr<TImageObj> CreateFromUrl(TDocState& document, const std::string& url);
-    // The print copy of source, for document; it shares source's pictures.
+    // The print copy of source, for document, with copies of source's pictures.
     static std::unique_ptr<TImageObj> CreateClone(TDocState& document, const TImageObj& source);
     ~TImageObj() override;
 
@@ -81,7 +81,11 @@ private:
     // The top of the image's box in window coordinates, as the alignment places it.
     int32_t BoxTop(int32_t top, int32_t base, const TFontObj* run) const;
 
+    // A print copy's own pictures, copied from the screen object's.
+    void TakePicturesOf(const TImageObj& source);
+
     std::unique_ptr<plat::TGifImage> ownGif_; // an animated image copied for this object
+    std::unique_ptr<plat::TBitmap> ownBitmap_, ownMask_; // a print copy's still picture and mask
     bool named_ = false;                      // registered in the document's name list
 };
 

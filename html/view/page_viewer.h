@@ -6,6 +6,7 @@
 #include "html/layout/section_base.h"
 #include "html/style/colors.h"
 #include "html/view/parsed_head.h"
+#include "platform/core/weak_ref.h"
 #include "platform/gui/controls.h"
 
 #include <cstdint>
@@ -75,15 +76,19 @@ using TViewerLinkEvent = std::function<void(plat::TComponent* Sender, const std:
 using TGetStreamEvent =
     std::function<void(plat::TComponent* Sender, const std::string& SRC, plat::TMemoryStream*& Stream)>;
 
-// One history entry, of a viewer or of a frame: where the view stood when the document was left, its kind, and
-// its form values; a frame's entry also has the sequence number that tells which frame navigated last.
+// One history entry: where the view stood when the document was left, its kind, and its form values.
 struct PositionObj
 {
     int64_t TopPos = 0;  // as ReadingPos gives it
     uint8_t DocKind = 0; // 0 HTML, 1 plain text, 2 image
-    int SeqNo = 0;
     std::unique_ptr<TFormData> SavedFormData;
 };
+
+// Printing events: a header or footer drawn on Canvas for page NumPage into an area W x H screen pixels wide and
+// tall; and how far a print run has come (0 before it starts, then the page being printed).
+using TPagePrinted =
+    std::function<void(plat::TComponent* Sender, plat::TCanvas& Canvas, int NumPage, int W, int H, bool& StopPrinting)>;
+using TPrintProgressEvent = std::function<void(plat::TComponent* Sender, int PageNumber, bool& Stop)>;
 
 class TPageViewer;
 
@@ -343,6 +348,15 @@ public:
     TRightClickEvent OnRightClick;
     plat::TMouseEvent OnMouseDouble;
 
+    // Printing.
+    // Prints the pages FromPage..ToPage (1-based) of a copy of the document laid out for the printer's page, with
+    // the print margins; nothing while Busy, for an empty document or while this viewer prints already. EPrinter
+    // when the margins leave no room or the job fails; a job without a page in the range is cancelled.
+    void PrintPages(int FromPage, int ToPage);
+    int32_t PrintPageNumber = 0; // the page being printed; afterwards the last page processed
+    TPagePrinted OnPrintHeader, OnPrintFooter;
+    TPrintProgressEvent OnPrintProgress;
+
 protected:
     void WMSize() override;
     void DoEnter() override;
@@ -438,6 +452,11 @@ private:
     std::unique_ptr<plat::TTimer> hotSpotTimer_;
     std::unique_ptr<plat::TTimer> autoScrollTimer_;
     int wheelRest_ = 0; // wheel turns short of a notch
+
+    // Printing.
+    bool printingPages_ = false;
+    // The print copy reaches the viewer only through references made from this.
+    plat::TWeakAnchor<TPageViewer> weakSelf_{this};
 };
 
 } // namespace html

@@ -2,6 +2,8 @@
 
 #include "support/capture.h"
 
+#include <cups/cups.h>
+
 #include <cstdlib>
 
 namespace testing_support {
@@ -40,6 +42,23 @@ void PdfSink::Submit(const std::string& destination, const std::string& pdfPath,
     job.Kept = folder_ / ("job-" + std::to_string(Jobs.size() + 1) + ".pdf");
     std::filesystem::copy_file(pdfPath, job.Kept, std::filesystem::copy_options::overwrite_existing);
     Jobs.push_back(job);
+}
+
+bool UnreachableCups::DefaultDestination(std::string& name, std::string& media)
+{
+    name = "Nirgendwo";
+    media.clear();
+    return true;
+}
+
+NoCupsServer::NoCupsServer()
+{
+    cupsSetServer("/nonexistent/cups.sock");
+}
+
+NoCupsServer::~NoCupsServer()
+{
+    cupsSetServer(nullptr);
 }
 
 SpoolerScope::SpoolerScope(std::shared_ptr<plat::TPrintSpooler> spooler)

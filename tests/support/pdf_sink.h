@@ -36,6 +36,23 @@ private:
     std::string media_;
 };
 
+// Answers a destination that libcups cannot reach, so that the submission fails.
+class UnreachableCups : public plat::TCupsSpooler
+{
+public:
+    bool DefaultDestination(std::string& name, std::string& media) override;
+};
+
+// Points libcups at a server that does not exist, for its lifetime.
+class NoCupsServer
+{
+public:
+    NoCupsServer();
+    ~NoCupsServer();
+    NoCupsServer(const NoCupsServer&) = delete;
+    NoCupsServer& operator=(const NoCupsServer&) = delete;
+};
+
 // Puts a spooler in place for its lifetime.
 class SpoolerScope
 {

@@ -316,3 +316,64 @@ TEST(BufferedStream, ReadStoresUnwrittenBytesFirst)
     EXPECT_EQ(inner.View(), "ab23456789");
     EXPECT_TRUE(s.WriteHappened());
 }
+
+TEST(BufferedStream, ReadPastBufferTakesTheReadAheadThenOneInnerRead)
+{
+    struct CountingStream : plat::TMemoryStream
+    {
+        int64_t Read(void* buffer, int64_t count) override
+        {
+            ++reads;
+            return plat::TMemoryStream::Read(buffer, count);
+        }
+        int reads = 0;
+    };
+    struct Case
+    {
+        int64_t readFirst;   // through the read-ahead, before the large read
+        std::string written; // written at the position before the large read
+        int64_t count;
+        int64_t got;
+        int innerReads; // by the large read
+    };
+    const std::vector<Case> cases = {
+        {5, "", 500, 500, 1},   // 11 bytes from the read-ahead, the rest at once
+        {5, "", 11, 11, 0},     // all of it in the read-ahead
+        {0, "", 300, 300, 1},   // nothing buffered yet
+        {16, "", 40, 40, 1},    // the read-ahead used up
+        {990, "", 100, 10, 1},  // cut by the end
+        {5, "ab", 100, 100, 1}, // the unwritten bytes go out first
+        {0, "", 0, 0, 0},
+    };
+    const std::string digits = Digits(1000);
+    for (const auto& c : cases) {
+        CountingStream inner;
+        inner.WriteString(digits);
+        inner.SetPosition(0);
+        TBufferedStream s(&inner, 16);
+        EXPECT_EQ(ReadAll(s, c.readFirst), digits.substr(0, static_cast<size_t>(c.readFirst)));
+        std::string expected = digits;
+        if (!c.written.empty()) {
+            s.WriteString(c.written);
+            expected.replace(static_cast<size_t>(c.readFirst), c.written.size(), c.written);
+        }
+        const int64_t at = s.Position();
+        inner.reads = 0;
+        std::string out(static_cast<size_t>(c.count), '\0');
+        ASSERT_EQ(s.ReadPastBuffer(out.data(), c.count), c.got) << c.readFirst << "+" << c.count;
+        EXPECT_EQ(out.substr(0, static_cast<size_t>(c.got)), expected.substr(static_cast<size_t>(at), c.got));
+        EXPECT_EQ(inner.reads, c.innerReads) << c.readFirst << "+" << c.count;
+        EXPECT_EQ(s.Position(), at + c.got);
+        // Reading goes on behind it; the bytes just read cannot be put back.
+        const int64_t after = at + c.got;
+        EXPECT_EQ(ReadAll(s, 4), expected.substr(static_cast<size_t>(after), 4));
+        EXPECT_EQ(s.Position(), std::min<int64_t>(after + 4, 1000));
+    }
+    plat::TMemoryStream inner;
+    inner.WriteString(digits);
+    inner.SetPosition(0);
+    TBufferedStream s(&inner, 16);
+    std::string out(100, '\0');
+    ASSERT_EQ(s.ReadPastBuffer(out.data(), 100), 100);
+    EXPECT_THROW(s.UnreadByte('9'), plat::EStreamError);
+}

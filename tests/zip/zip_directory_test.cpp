@@ -120,6 +120,11 @@ TEST(EndCentral, LocatesTheRecordNearestTheEnd)
         {"record alone", EndRecord(0, 0, 0), true, 0, 22},
         {"record just outside the window", EndRecord(3, 0, 0) + std::string(65536, '\0'), false, 0, 0},
         {"record at the window's start", EndRecord(3, 0, 0) + std::string(65535, '\0'), true, 3, 22},
+        {"comment longer than 4 KB", archive + EndRecord(2, 3, 5000) + std::string(5000, 'c'), true, 2, 32 + 22},
+        {"signature deep in a long comment",
+         archive + EndRecord(2, 3, 9000) + std::string(100, 'c') + fake + std::string(8878, 'c'), true, 7,
+         32 + 22 + 100 + 22},
+        {"record at the start of a 10 KB file", EndRecord(3, 0, 0) + std::string(10000, '\0'), true, 3, 22},
     };
     for (const auto& c : cases) {
         TEndCentral end;
@@ -328,6 +333,118 @@ TEST(ZipHeaderInfo, FailedReadsRewindTheStream)
         TZipHeaderInfo e;
         EXPECT_FALSE(e.LoadLocalRecord(*stream));
         EXPECT_EQ(stream->Position(), 10);
+    }
+}
+
+// What the stream read and the read from memory must both give for a stored name: "/" as "\", the folder up to
+// and with the last "\" or ":", each byte beyond ASCII of an MS-DOS name through the OEM table.
+TEST(ZipHeaderInfo, NamesOfEveryLengthSplitAtTheirLastSeparator)
+{
+    struct Case
+    {
+        std::string stored, directory, fileName;
+    };
+    std::vector<Case> cases;
+    auto add = [&cases](std::string stored) {
+        std::string name = stored;
+        for (char& c : name) {
+            if (c == '/')
+                c = '\\';
+            else if (c == '\x84')
+                c = '\xE4';
+        }
+        const size_t cut = name.find_last_of("\\:") + 1; // 0 when there is none
+        cases.push_back({std::move(stored), name.substr(0, cut), name.substr(cut)});
+    };
+    for (size_t n = 0; n <= 33; ++n) {
+        std::string plain;
+        for (size_t i = 0; i < n; ++i)
+            plain.push_back(static_cast<char>('a' + i % 26));
+        add(plain);
+        for (const size_t at : {size_t{0}, n / 2, n - 1}) {
+            if (at >= n)
+                continue;
+            for (const char c : {'/', '\\', ':', '\x84'}) {
+                std::string s = plain;
+                s[at] = c;
+                add(s);
+                if (at > 0 && c != '\x84') {
+                    s[0] = '/'; // an earlier separator loses to this one
+                    add(s);
+                }
+            }
+        }
+    }
+    add(std::string(700, 'n') + "/f\x84.txt");
+    for (const auto& c : cases) {
+        const std::string bytes = CentralRecord(c.stored) + "EXTRcom" + "next";
+        auto stream = StreamOf(bytes);
+        plat::TStream* s = stream.get();
+        TZipHeaderInfo read, taken;
+        read.ConvertOemNames = taken.ConvertOemNames = true;
+        ASSERT_TRUE(read.LoadCentralRecord(s, nullptr)) << c.stored;
+        ASSERT_EQ(taken.TakeCentralRecord(bytes.data(), bytes.size(), 0), 46 + c.stored.size() + 7) << c.stored;
+        for (const TZipHeaderInfo* e : {&read, &taken}) {
+            EXPECT_EQ(e->Directory(), c.directory) << c.stored;
+            EXPECT_EQ(e->FileName(), c.fileName) << c.stored;
+            EXPECT_EQ(e->NameLength, c.stored.size()) << c.stored;
+        }
+    }
+}
+
+TEST(ZipHeaderInfo, RecordInMemoryGivesTheFieldsOfTheStreamRead)
+{
+    const std::string prefix(100, 'z');
+    const std::string bytes = prefix + CentralRecord("d/f.txt", 0x0314, 777) + "EXTRcom";
+    auto stream = StreamOf(bytes, 100);
+    plat::TStream* s = stream.get();
+    TZipHeaderInfo read, taken;
+    read.LocalExtraLength = taken.LocalExtraLength = 55;
+    taken.StoreComment("old");
+    taken.Selected = true;
+    ASSERT_TRUE(read.LoadCentralRecord(s, nullptr));
+    ASSERT_EQ(taken.TakeCentralRecord(bytes.data() + 100, bytes.size() - 100, 100), 46u + 7u + 7u);
+    EXPECT_EQ(taken.VersionMadeBy, read.VersionMadeBy);
+    EXPECT_EQ(taken.VersionNeeded, read.VersionNeeded);
+    EXPECT_EQ(taken.GeneralFlags, read.GeneralFlags);
+    EXPECT_EQ(taken.Method, read.Method);
+    EXPECT_EQ(taken.DosDateTime, Dos(2004, 2, 29, 23, 10)); // sanitised
+    EXPECT_EQ(taken.Crc32, read.Crc32);
+    EXPECT_EQ(taken.CompressedSize, read.CompressedSize);
+    EXPECT_EQ(taken.UncompressedSize, read.UncompressedSize);
+    EXPECT_EQ(taken.CentralExtraLength, 4);
+    EXPECT_EQ(taken.LocalExtraLength, 55);
+    EXPECT_EQ(taken.CommentLength, 3);
+    EXPECT_EQ(taken.FileComment(), nullptr);
+    EXPECT_EQ(taken.DiskNumberStart, read.DiskNumberStart);
+    EXPECT_EQ(taken.InternalAttributes, read.InternalAttributes);
+    EXPECT_EQ(taken.ExternalAttributes, read.ExternalAttributes);
+    EXPECT_EQ(taken.LocalHeaderOffset, 777u);
+    EXPECT_EQ(taken.CentralRecordOffset, 100u);
+    EXPECT_FALSE(taken.Selected);
+    EXPECT_EQ(taken.Directory() + taken.FileName(), read.Directory() + read.FileName());
+}
+
+TEST(ZipHeaderInfo, RecordInMemoryMustBeWholeWithItsExtraFieldAndComment)
+{
+    const std::string whole = CentralRecord("dir/name.txt") + "EXTRcom";
+    std::string badSignature = whole;
+    badSignature[3] = 9;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"nothing", ""},
+        {"short record", whole.substr(0, 45)},
+        {"wrong signature", badSignature},
+        {"cut name", whole.substr(0, 46 + 11)},
+        {"cut extra field", whole.substr(0, 46 + 12 + 3)},
+        {"cut comment", whole.substr(0, whole.size() - 1)},
+        {"local header", LocalRecord("x.txt") + std::string(20, 'x')},
+    };
+    for (const auto& [what, bytes] : cases) {
+        TZipHeaderInfo e;
+        e.StoreFileName("untouched");
+        EXPECT_EQ(e.TakeCentralRecord(bytes.data(), bytes.size(), 0), 0u) << what;
+        EXPECT_EQ(e.FileName(), "untouched") << what;
+        EXPECT_EQ(e.Crc32, 0xFFFFFFFFu) << what;
     }
 }
 

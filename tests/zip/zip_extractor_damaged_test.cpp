@@ -168,3 +168,63 @@ TEST(ZipExtractorDamaged, AnEncryptedEntryWithAnImpossibleSizeIsLeftOut)
         EXPECT_EQ(skipped, std::vector<TSkipReason>{srBadPassword}) << c.compressedSize;
     }
 }
+
+TEST(ZipExtractorDamaged, RecordsBeyondTheAnnouncedDirectorySizeAreReadAllTheSame)
+{
+    ZipBuilder b;
+    for (const char* name : {"a.htm", "b.htm", "c.htm"}) {
+        BuiltEntry e;
+        e.name = name;
+        e.data = std::string("page ") + name;
+        e.comment = std::string("note ") + name;
+        b.Add(e);
+    }
+    const std::string intact = b.Build();
+    const size_t end = intact.size() - EndCentralSize;
+    const uint32_t size = GetU32(intact.data() + end + 12);
+    const uint32_t record = 46 + 5 + 10; // fixed part, name, comment
+    ASSERT_EQ(size, 3 * record);
+    // The directory size as the end record states it: none, cutting the first or a later record, past the file.
+    for (const uint32_t stated : {0u, 46u, record + 10, 2 * record, size - 1, size, size + 5000}) {
+        std::string archive = intact;
+        for (int k = 0; k < 4; ++k)
+            archive[end + 12 + k] = static_cast<char>(stated >> (8 * k));
+        const fs::path dir = FreshTempDir();
+        WriteFile(dir / "sized.zip", archive);
+        TZipExtractor z;
+        EXPECT_EQ(Extract(z, dir / "sized.zip", "c.htm").stream, "page c.htm") << stated;
+        ASSERT_EQ(z.EntryCount(), 3) << stated;
+        EXPECT_FALSE(z.Salvaging()) << stated;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(z.EntryComment(i), "note " + z.EntryFileName(i)) << stated;
+    }
+}
+
+TEST(ZipExtractorDamaged, ADirectoryLargerThanOneReadIsReadWhole)
+{
+    // Records with large extra fields, so that the directory spans several of the blocks it is read in and
+    // records cross their ends.
+    ZipBuilder b;
+    const int count = 9;
+    for (int i = 0; i < count; ++i) {
+        BuiltEntry e;
+        e.name = "dir/page" + std::to_string(i) + ".htm";
+        e.data = "page " + std::to_string(i);
+        e.extra = std::string(static_cast<size_t>(20000 + 5000 * i), 'x');
+        e.comment = "note " + std::to_string(i);
+        b.Add(e);
+    }
+    const fs::path dir = FreshTempDir();
+    WriteFile(dir / "wide.zip", b.Build());
+    TZipExtractor z;
+    EXPECT_EQ(Extract(z, dir / "wide.zip", "dir\\page8.htm").stream, "page 8");
+    ASSERT_EQ(z.EntryCount(), count);
+    EXPECT_FALSE(z.Salvaging());
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(z.Entry(i).Directory(), "dir\\");
+        EXPECT_EQ(z.EntryFileName(i), "page" + std::to_string(i) + ".htm");
+        EXPECT_EQ(z.Entry(i).CentralExtraLength, 20000 + 5000 * i);
+        EXPECT_EQ(z.EntryComment(i), "note " + std::to_string(i)); // read again where the record began
+        EXPECT_EQ(Extract(z, dir / "wide.zip", "dir\\page" + std::to_string(i) + ".htm").count, 1);
+    }
+}

@@ -141,6 +141,33 @@ int64_t TBufferedStream::Read(void* buffer, int64_t count)
     return copied;
 }
 
+int64_t TBufferedStream::ReadPastBuffer(void* buffer, int64_t count)
+{
+    if (count <= 0)
+        return 0;
+    if (state_ == bsWriting && !StoreBuffer())
+        throw plat::EWriteError(std::string(plat::msg::WriteError));
+
+    // The read-ahead first: the inner stream stands behind it.
+    auto* out = static_cast<char*>(buffer);
+    int64_t copied = 0;
+    if (state_ == bsReading) {
+        copied = std::min<int64_t>(count, bufEnd_ - bufPos_);
+        std::memcpy(out, bufPos_, static_cast<size_t>(copied));
+        bufPos_ += copied;
+        if (copied == count)
+            return copied;
+    }
+
+    // The rest in one request; the buffer is empty afterwards, as after a seek.
+    const int64_t got = std::clamp<int64_t>(inner_->Read(out + copied, count - copied), 0, count - copied);
+    if (innerPos_ >= 0)
+        innerPos_ += got;
+    bufPos_ = nullptr;
+    state_ = bsIdle;
+    return copied + got;
+}
+
 int64_t TBufferedStream::Write(const void* buffer, int64_t count)
 {
     // Leaving read-ahead puts the inner stream at the logical position; writing starts at the buffer's start.

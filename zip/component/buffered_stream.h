@@ -23,6 +23,9 @@ public:
     TBufferedStream& operator=(const TBufferedStream&) = delete;
 
     int64_t Read(void* buffer, int64_t count) override;
+    // Reads like Read, but what the buffer does not hold comes straight from the inner stream in one request:
+    // for a large block read once. Nothing stays buffered, so no byte can be put back after it.
+    int64_t ReadPastBuffer(void* buffer, int64_t count);
     // Answers only the bytes that reached the inner stream or wait in the buffer; bytes the inner stream refused
     // are never counted.
     int64_t Write(const void* buffer, int64_t count) override;

@@ -103,17 +103,12 @@ std::string HeadChars(std::string_view s, int n)
     return std::string(s.substr(0, static_cast<size_t>(n)));
 }
 
-uint32_t SaneDosDateTime(uint32_t dosDateTime)
+uint32_t ClampDosDateTime(uint32_t dosDateTime)
 {
     // The fields of the date and the time.
     const uint32_t time = dosDateTime & 0xFFFF;
     const uint32_t date = dosDateTime >> 16;
-
-    // A valid value, as nearly every one is, comes back as it was, bit for bit: hours to 23, minutes to 59, two-
-    // second units to 29, years to 2099, months 1 to 12, days from 1 (their five bits reach 31 at most).
-    const bool valid = (time >> 11) <= 23 && ((time >> 5) & 0x3F) <= 59 && (time & 0x1F) <= 29 &&
-                       (date >> 9) <= 2099 - 1980 && ((date >> 5) & 0x0F) - 1 < 12 && (date & 0x1F) != 0;
-    if (valid)
+    if (DosDateTimeInRange(dosDateTime))
         return dosDateTime;
     uint32_t hour = time >> 11, minute = (time >> 5) & 0x3F, second = 2 * (time & 0x1F);
     uint32_t year = 1980 + (date >> 9), month = (date >> 5) & 0x0F, day = date & 0x1F;

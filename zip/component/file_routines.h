@@ -23,9 +23,25 @@ std::string& BackslashSeparators(std::string& name);
 std::string TailChars(std::string_view s, int n);
 std::string HeadChars(std::string_view s, int n);
 
-// An MS-DOS date-time (date in the high word) with every field forced into its valid range: hour 0-23, minute
-// and second 0-59, year 1980-2099, month 1-12, day 1-31. A value with nothing out of range comes back unchanged.
-uint32_t SaneDosDateTime(uint32_t dosDateTime);
+// Whether every field of an MS-DOS date-time (date in the high word) is in its valid range: hours to 23,
+// minutes to 59, two-second units to 29, years to 2099, months 1 to 12, days from 1 (their five bits reach 31
+// at most).
+inline bool DosDateTimeInRange(uint32_t dosDateTime)
+{
+    const uint32_t time = dosDateTime & 0xFFFF;
+    const uint32_t date = dosDateTime >> 16;
+    return (time >> 11) <= 23 && ((time >> 5) & 0x3F) <= 59 && (time & 0x1F) <= 29 && (date >> 9) <= 2099 - 1980 &&
+           ((date >> 5) & 0x0F) - 1 < 12 && (date & 0x1F) != 0;
+}
+
+// The date-time with every field forced into its valid range: hour 0-23, minute and second 0-59, year
+// 1980-2099, month 1-12, day 1-31. A value with nothing out of range comes back unchanged; that check is inline,
+// since a directory read makes it for every entry and nearly every value passes.
+uint32_t ClampDosDateTime(uint32_t dosDateTime);
+inline uint32_t SaneDosDateTime(uint32_t dosDateTime)
+{
+    return DosDateTimeInRange(dosDateTime) ? dosDateTime : ClampDosDateTime(dosDateTime);
+}
 
 // Creates the folder and every missing parent.
 bool MakeFolderPath(std::string_view path);

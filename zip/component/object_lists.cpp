@@ -264,6 +264,11 @@ void TSortedObjectList::InsertAt(int32_t, TObject* item)
         PlaceAt(Count(), item);
         return;
     }
+    InsertBySearch(item);
+}
+
+void TSortedObjectList::InsertBySearch(TObject* item)
+{
     int32_t position = 0;
     if (BinaryFind(SortKey(item), position)) {
         if (rule_ == drError)

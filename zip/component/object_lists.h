@@ -64,8 +64,17 @@ public:
     virtual void SaveItems(plat::TStream& stream) const;
 
 protected:
-    // Puts item at index, moving the items from there up by one place; index is valid and there is room.
+    // Puts item at index, moving the items from there up by one place; index is valid.
     void PlaceAt(int32_t index, TObject* item);
+    // The same at the end, inline for lists that are filled item by item in their order.
+    void PlaceLast(TObject* item)
+    {
+        if (count_ == capacity_)
+            EnlargeStore();
+        items_[count_++] = item;
+    }
+    // The last item of a list that is not empty.
+    TObject* LastItem() const { return items_[count_ - 1]; }
 
 private:
     std::unique_ptr<TObject*[]> items_;
@@ -100,6 +109,10 @@ public:
     [[noreturn]] void ReplaceAt(int32_t index, TObject* item) override;
     void LoadItems(plat::TStream& stream) override;
     void SaveItems(plat::TStream& stream) const override;
+
+protected:
+    // InsertAt's search for an item that does not belong behind the last one.
+    void InsertBySearch(TObject* item);
 
 private:
     uint8_t rule_;

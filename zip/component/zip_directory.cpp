@@ -3,14 +3,15 @@
 #include "platform/core/codepage.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/strings.h"
+#include "zip/common/byte_loads.h"
 #include "zip/common/zip_format.h"
 #include "zip/component/entry_store.h"
 #include "zip/component/file_routines.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
-#include <vector>
 
 namespace zip {
 
@@ -86,16 +87,28 @@ uint32_t DateKey(uint32_t dosDateTime)
     return dosDateTime; // date in the high word, each field above the next smaller one
 }
 
-// Whether the table leaves every ASCII byte as it is (both pages agree there), so ASCII names need no pass.
-bool OemTableKeepsAscii()
+// The physical order: by disk, then by the local header's offset read as a signed number.
+inline int ComparePlaces(const TZipHeaderInfo& a, const TZipHeaderInfo& b)
 {
-    static const bool keeps = [] {
-        const std::array<char, 256>& t = OemToAnsiTable();
-        for (int b = 0; b < 0x80; ++b)
-            if (t[static_cast<size_t>(b)] != static_cast<char>(b))
-                return false;
-        return true;
-    }();
+    if (a.DiskNumberStart != b.DiskNumberStart)
+        return int{a.DiskNumberStart} - int{b.DiskNumberStart};
+    const auto oa = static_cast<int32_t>(a.LocalHeaderOffset), ob = static_cast<int32_t>(b.LocalHeaderOffset);
+    return oa < ob ? -1 : oa > ob ? 1 : 0;
+}
+
+// Whether the table leaves every ASCII byte as it is (both pages agree there), so ASCII names need no pass.
+bool TableKeepsAscii(const std::array<char, 256>& table)
+{
+    for (int b = 0; b < 0x80; ++b)
+        if (table[static_cast<size_t>(b)] != static_cast<char>(b))
+            return false;
+    return true;
+}
+
+// Inline, since the reading of every record asks.
+inline bool OemTableKeepsAscii()
+{
+    static const bool keeps = TableKeepsAscii(OemToAnsiTable());
     return keeps;
 }
 
@@ -110,26 +123,72 @@ size_t FolderEnd(std::string_view name)
 
 struct TNameScan
 {
-    size_t FolderEnd;
-    bool High; // a byte beyond ASCII
+    size_t FolderEnd; // "/" counted as the "\" it becomes
+    bool High;        // a byte beyond ASCII
+    bool Slash;       // a "/" to turn into "\"
 };
 
-// One pass over a name just read: "/" becomes "\", and what the folder split and the code-page pass need is
-// noted on the way.
-TNameScan ScanStoredName(char* name, size_t length)
+// Up to eight bytes of p as one little-endian word, the first byte lowest, zeros above n: the 1-3 and 4-7 byte
+// cases from overlapping loads, so that no byte beyond p + n is touched.
+uint64_t LoadShort(const char* p, size_t n)
 {
-    unsigned char high = 0;
-    size_t cut = 0;
-    for (size_t i = 0; i < length; ++i) {
-        char c = name[i];
-        high |= static_cast<unsigned char>(c);
-        if (c == '/')
-            name[i] = c = '\\';
-        if (c == '\\' || c == ':')
-            cut = i + 1;
-    }
-    return {cut, high >= 0x80};
+    if (n >= 8)
+        return LoadLittle64(p);
+    auto byte = [p](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
+    if (n >= 4)
+        return LoadLittle32(p) | (uint64_t{LoadLittle32(p + n - 4)} << (8 * (n - 4)));
+    if (n == 0)
+        return 0;
+    return byte(0) | (byte(n / 2) << (8 * (n / 2))) | (byte(n - 1) << (8 * (n - 1)));
 }
+
+// What the folder split and the conversions need to know of a name just read, eight bytes at a time.
+TNameScan ScanStoredName(const char* name, size_t length)
+{
+    constexpr uint64_t ones = 0x0101010101010101, lows = 0x7F7F7F7F7F7F7F7F, highs = ~lows;
+    // 0x80 in each byte of v that is zero, nothing elsewhere (no carry crosses a byte).
+    auto zeroBytes = [](uint64_t v) { return ~(((v & lows) + lows) | v | lows); };
+    uint64_t high = 0, slash = 0;
+    size_t cut = 0;
+    // base: the position of the word's first byte. The last word overlaps the one before when the length is no
+    // multiple of eight; a separator seen twice gives the same cut.
+    auto take = [&](uint64_t w, size_t base) {
+        high |= w & highs;
+        const uint64_t slashes = zeroBytes(w ^ ('/' * ones));
+        slash |= slashes;
+        const uint64_t separators = slashes | zeroBytes(w ^ ('\\' * ones)) | zeroBytes(w ^ (':' * ones));
+        if (separators != 0)
+            cut = base + static_cast<size_t>(63 - std::countl_zero(separators)) / 8 + 1;
+    };
+    if (length < 8) {
+        take(LoadShort(name, length), 0);
+    } else {
+        for (size_t i = 0; i + 8 <= length; i += 8)
+            take(LoadLittle64(name + i), i);
+        if (length % 8 != 0)
+            take(LoadLittle64(name + length - 8), length - 8);
+    }
+    return {cut, high != 0, slash != 0};
+}
+
+// Room for a stored name: on the stack unless it is a long one.
+class TNameRoom
+{
+public:
+    explicit TNameRoom(size_t length)
+    {
+        if (length > sizeof short_) {
+            long_ = std::make_unique<char[]>(length);
+            data_ = long_.get();
+        }
+    }
+    char* Data() { return data_; }
+
+private:
+    char short_[512];
+    std::unique_ptr<char[]> long_;
+    char* data_ = short_;
+};
 
 // Reads up to count bytes; answers how many came.
 int64_t ReadSome(plat::TStream& stream, void* buffer, int64_t count)
@@ -159,32 +218,6 @@ void* TZipHeaderInfo::operator new(size_t size)
 void TZipHeaderInfo::operator delete(void* block, size_t size) noexcept
 {
     GiveEntryBlock(block, size);
-}
-
-void TZipHeaderInfo::ResetFields()
-{
-    VersionMadeBy = 20;
-    VersionNeeded = 20;
-    GeneralFlags = 0;
-    Method = 8;
-    DosDateTime = 0;
-    Crc32 = 0xFFFFFFFF;
-    CompressedSize = 0;
-    UncompressedSize = 0;
-    NameLength = 0;
-    CentralExtraLength = 0;
-    LocalExtraLength = 0;
-    CommentLength = 0;
-    DiskNumberStart = 0;
-    InternalAttributes = 1;
-    ExternalAttributes = 32;
-    LocalHeaderOffset = 0;
-    CentralRecordOffset = 0;
-    fileName_.clear();
-    directory_.clear();
-    fileComment_.reset();
-    Selected = false;
-    ConvertOemNames = false;
 }
 
 void TZipHeaderInfo::Assign(const TPersistent& source)
@@ -335,31 +368,54 @@ bool TZipHeaderInfo::LoadCentralRecord(plat::TStream*& stream, const TNextDiskEv
         return false;
     }
 
-    // The name, on the stack unless it is a long one.
+    // The name.
     const size_t length = GetU16(record + 28);
-    char shortName[512];
-    std::unique_ptr<char[]> longName;
-    char* name = shortName;
-    if (length > sizeof shortName) {
-        longName = std::make_unique<char[]>(length);
-        name = longName.get();
-    }
-    if (ReadSome(*stream, name, static_cast<int64_t>(length)) != static_cast<int64_t>(length)) {
+    TNameRoom name(length);
+    if (ReadSome(*stream, name.Data(), static_cast<int64_t>(length)) != static_cast<int64_t>(length)) {
         stream->Seek(start, plat::soBeginning);
         return false;
     }
+    TakeCentralName(record, name.Data(), length, static_cast<uint32_t>(start));
+    return true;
+}
 
-    // Names made on MS-DOS hosts (host byte 0) are in the OEM code page; the folder split is found again after
-    // a conversion, which may change any byte beyond ASCII.
-    TNameScan scan = ScanStoredName(name, length);
-    if (GetU16(record + 4) < 256 && ConvertOemNames && (scan.High || !OemTableKeepsAscii())) {
-        ConvertOemBytes(name, length, scan.High);
-        scan.FolderEnd = FolderEnd(std::string_view(name, length));
+size_t TZipHeaderInfo::TakeCentralRecord(const char* bytes, size_t available, uint32_t offset)
+{
+    constexpr auto fixed = static_cast<size_t>(CentralHeaderSize);
+    if (available < fixed || GetU32(bytes) != signatures.Central)
+        return 0;
+    const size_t length = GetU16(bytes + 28);
+    const size_t whole = fixed + length + GetU16(bytes + 30) + GetU16(bytes + 32);
+    if (whole > available)
+        return 0;
+    TakeCentralName(bytes, bytes + fixed, length, offset);
+    return whole;
+}
+
+void TZipHeaderInfo::TakeCentralName(const char* record, const char* stored, size_t length, uint32_t offset)
+{
+    // Names made on MS-DOS hosts (host byte 0) are in the OEM code page. Most names need neither that nor a
+    // change of separators, and go from the record to the entry as they stand.
+    TNameScan scan = ScanStoredName(stored, length);
+    const bool convert = GetU16(record + 4) < 256 && ConvertOemNames && (scan.High || !OemTableKeepsAscii());
+    if (!scan.Slash && !convert) {
+        TakeCentralFields(record, std::string_view(stored, length), scan.FolderEnd);
+        CentralRecordOffset = offset;
+        return;
     }
 
-    TakeCentralFields(record, std::string_view(name, length), scan.FolderEnd);
-    CentralRecordOffset = static_cast<uint32_t>(start);
-    return true;
+    // The others are changed in a copy, since the record's bytes can be read again after a failure further on;
+    // the folder split is found again after a conversion, which may change any byte beyond ASCII.
+    TNameRoom name(length);
+    char* changed = name.Data();
+    for (size_t i = 0; i < length; ++i)
+        changed[i] = stored[i] == '/' ? '\\' : stored[i];
+    if (convert) {
+        ConvertOemBytes(changed, length, scan.High);
+        scan.FolderEnd = FolderEnd(std::string_view(changed, length));
+    }
+    TakeCentralFields(record, std::string_view(changed, length), scan.FolderEnd);
+    CentralRecordOffset = offset;
 }
 
 bool TZipHeaderInfo::LoadLocalRecord(plat::TStream& stream)
@@ -466,30 +522,38 @@ bool TEndCentral::LocateAndLoad(plat::TStream& stream)
     if (size < EndCentralSize)
         return size == 0;
 
-    // The end record and the longest comment fit in one read from the end.
-    const int64_t window = std::min<int64_t>(size, EndCentralSearchWindow);
-    std::vector<char> buffer(static_cast<size_t>(window));
-    stream.Seek(size - window, plat::soBeginning);
-    if (ReadSome(stream, buffer.data(), window) < window)
-        return false;
+    // The end record and the longest comment fit in one read from the end. Nearly every archive ends with the
+    // record and a short comment, so the last few kilobytes are searched first: the record nearest the end
+    // found there is the one the whole window would give.
+    constexpr int64_t tail = 4096;
+    std::unique_ptr<char[]> buffer(new char[tail]);
+    for (const int64_t window : {std::min(size, tail), std::min<int64_t>(size, EndCentralSearchWindow)}) {
+        if (window > tail)
+            buffer.reset(new char[static_cast<size_t>(window)]);
+        stream.Seek(size - window, plat::soBeginning);
+        if (ReadSome(stream, buffer.get(), window) < window)
+            return false;
 
-    // Backwards, so that a signature inside the comment loses to the real record behind it.
-    const char first = static_cast<char>(signatures.EndFirstByte);
-    for (int64_t i = window - EndCentralSize; i >= 0; --i) {
-        const char* at = buffer.data() + i;
-        if (*at != first || GetU32(at) != signatures.End)
-            continue;
-        EndCentralRecord r;
-        ReadEndCentral(std::string_view(at, EndCentralSize), r);
-        ThisDisk = r.ThisDisk;
-        CentralDisk = r.CentralDisk;
-        EntriesThisDisk = r.EntriesThisDisk;
-        TotalEntries = r.TotalEntries;
-        CentralSize = r.CentralSize;
-        CentralOffset = r.CentralOffset;
-        CommentLength = r.CommentLength;
-        CommentOffset = size - window + i + EndCentralSize;
-        return true;
+        // Backwards, so that a signature inside the comment loses to the real record behind it.
+        const char first = static_cast<char>(signatures.EndFirstByte);
+        for (int64_t i = window - EndCentralSize; i >= 0; --i) {
+            const char* at = buffer.get() + i;
+            if (*at != first || GetU32(at) != signatures.End)
+                continue;
+            EndCentralRecord r;
+            ReadEndCentral(std::string_view(at, EndCentralSize), r);
+            ThisDisk = r.ThisDisk;
+            CentralDisk = r.CentralDisk;
+            EntriesThisDisk = r.EntriesThisDisk;
+            TotalEntries = r.TotalEntries;
+            CentralSize = r.CentralSize;
+            CentralOffset = r.CentralOffset;
+            CommentLength = r.CommentLength;
+            CommentOffset = size - window + i + EndCentralSize;
+            return true;
+        }
+        if (window == size)
+            break; // the whole file was searched
     }
     return false;
 }
@@ -502,6 +566,19 @@ void TEndCentral::StoreComment(std::string_view text)
 }
 
 // ---- TSortedZip ----
+
+void TSortedZip::InsertAt(int32_t, TObject* item)
+{
+    if (Count() > 0) {
+        const auto& last = *static_cast<const TZipHeaderInfo*>(LastItem());
+        const auto& next = *static_cast<const TZipHeaderInfo*>(item);
+        if (SortMode == ByNone ? ComparePlaces(last, next) < 0 : CompareKeys(&last, &next) < 0) {
+            PlaceLast(item);
+            return;
+        }
+    }
+    InsertBySearch(item);
+}
 
 int TSortedZip::CompareKeys(const TObject* key1, const TObject* key2) const
 {
@@ -525,10 +602,7 @@ int TSortedZip::CompareKeys(const TObject* key1, const TObject* key2) const
                                 PercentOfWhole(a.UncompressedSize, a.CompressedSize));
     case ByNone:
     default:
-        if (a.DiskNumberStart != b.DiskNumberStart)
-            return int{a.DiskNumberStart} - int{b.DiskNumberStart};
-        const auto oa = static_cast<int32_t>(a.LocalHeaderOffset), ob = static_cast<int32_t>(b.LocalHeaderOffset);
-        return oa < ob ? -1 : oa > ob ? 1 : 0;
+        return ComparePlaces(a, b);
     }
 }
 

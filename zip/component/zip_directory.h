@@ -54,6 +54,10 @@ public:
     // name) they answer false and put the stream back where the record began; on success the stream stands
     // behind the name.
     bool LoadCentralRecord(plat::TStream*& stream, const TNextDiskEvent& nextDisk);
+    // The same from memory: bytes holds available bytes of the archive from the record's start, which lies at
+    // offset. Answers the length of the whole record (fixed part, name, extra field and comment), or 0 with
+    // nothing changed when that much is not there or the signature is wrong.
+    size_t TakeCentralRecord(const char* bytes, size_t available, uint32_t offset);
     bool LoadLocalRecord(plat::TStream& stream);
 
     bool CommentPresent() const { return CommentLength != 0; }
@@ -98,6 +102,8 @@ private:
     // cut: the length of the folder part, up to and with the last "\" or ":".
     void SplitName(std::string_view name, size_t cut);
     void TakeCentralFields(const void* record, std::string_view name, size_t cut);
+    // The rest of a central record from its fixed part and its stored name.
+    void TakeCentralName(const char* record, const char* stored, size_t length, uint32_t offset);
     // In place, when ConvertOemNames is set; high tells whether any byte is beyond ASCII.
     void ConvertOemBytes(char* name, size_t length, bool high) const;
 
@@ -105,6 +111,33 @@ private:
     std::string directory_;
     std::unique_ptr<char[]> fileComment_;
 };
+
+// Inline: every entry of a directory starts with it.
+inline void TZipHeaderInfo::ResetFields()
+{
+    VersionMadeBy = 20;
+    VersionNeeded = 20;
+    GeneralFlags = 0;
+    Method = 8;
+    DosDateTime = 0;
+    Crc32 = 0xFFFFFFFF;
+    CompressedSize = 0;
+    UncompressedSize = 0;
+    NameLength = 0;
+    CentralExtraLength = 0;
+    LocalExtraLength = 0;
+    CommentLength = 0;
+    DiskNumberStart = 0;
+    InternalAttributes = 1;
+    ExternalAttributes = 32;
+    LocalHeaderOffset = 0;
+    CentralRecordOffset = 0;
+    fileName_.clear();
+    directory_.clear();
+    fileComment_.reset();
+    Selected = false;
+    ConvertOemNames = false;
+}
 
 class TEndCentral : public TPersistent
 {
@@ -154,11 +187,20 @@ enum TZipSortMode : uint8_t {
 };
 
 // A list of TZipHeaderInfo entries in one of the sort modes; the owner sets SortMode before adding entries.
-class TSortedZip : public TSortedObjectList
+class TSortedZip final : public TSortedObjectList
 {
 public:
     explicit TSortedZip(uint8_t duplicatesRule) : TSortedObjectList(duplicatesRule) {}
     std::string ClassName() const override { return "TSortedZip"; }
+
+    // A directory's records mostly arrive in the physical order: an entry that belongs behind the last one goes
+    // to the end without a search, and, the class being final, without a call through the list's interface.
+    void InsertAt(int32_t index, TObject* item) override;
+    int32_t Append(TObject* item) override
+    {
+        InsertAt(0, item);
+        return 0;
+    }
 
     TZipSortMode SortMode = ByNone;
     TZipHeaderInfo* Entry(int32_t index) const { return static_cast<TZipHeaderInfo*>(ItemAt(index)); }

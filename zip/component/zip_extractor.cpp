@@ -360,7 +360,12 @@ void TZipExtractor::ReadCentralDirectory()
         ClearArchive();
         throw EBadZipFile(unzipmsg::BadZipFile);
     };
-    for (int i = 0; i < endRecord_->TotalEntries; ++i) {
+    // The records of one file come from memory as far as they can; the careful reading below goes on from
+    // wherever that stops, and takes over after any restart.
+    int i = 0;
+    if (!salvaging_ && !multiDisk && endRecord_->TotalEntries > 0)
+        i = TakeWholeCentralRecords(copy ? *copy : *archiveStream_, lastExtra, lastRecord);
+    for (; i < endRecord_->TotalEntries; ++i) {
         auto e = NewHeaderInfo();
         const auto& next = !salvaging_ && spanMode_ != 0 ? nextDisk : noNextDisk;
         bool loaded = e->LoadCentralRecord(in, next);
@@ -433,6 +438,57 @@ void TZipExtractor::ReadCentralDirectory()
     ApplySortMode(SortMode);
     directoryFile_ = file;
     directoryKeepable_ = identified && !copy && !salvaging_ && spanMode_ == 0;
+}
+
+int TZipExtractor::TakeWholeCentralRecords(TBufferedStream& in, int& lastExtra, TZipHeaderInfo*& lastRecord)
+{
+    // The directory as far as the end record announces it and the file holds it, in blocks that hold the
+    // largest record there can be; a record that crosses a block's end begins the next block.
+    constexpr int64_t largestBlock = 256 * 1024;
+    static_assert(largestBlock >= CentralHeaderSize + 3 * 0xFFFF);
+    int64_t at = in.Position();
+    const int64_t end = at + std::clamp<int64_t>(in.Size() - at, 0, endRecord_->CentralSize);
+    if (at >= end)
+        return 0;
+    const auto blockSize = static_cast<size_t>(std::min<int64_t>(end - at, largestBlock));
+    const std::unique_ptr<char[]> block(new char[blockSize]);
+    int taken = 0;
+    for (;;) {
+        const auto want = static_cast<size_t>(std::min<int64_t>(end - at, largestBlock));
+        in.Seek(at, plat::soBeginning);
+        const auto got = static_cast<size_t>(in.ReadPastBuffer(block.get(), static_cast<int64_t>(want)));
+
+        // Record after record while each is whole here; whatever else stops the run before that record.
+        size_t used = 0;
+        bool refused = false;
+        while (taken < endRecord_->TotalEntries) {
+            auto e = NewHeaderInfo();
+            const size_t whole = e->TakeCentralRecord(block.get() + used, got - used, static_cast<uint32_t>(at + used));
+            if (whole == 0)
+                break;
+            TZipHeaderInfo* added = e.get();
+            try {
+                entryList_->Append(added);
+                e.release();
+            } catch (const plat::EListError&) {
+                refused = true; // the careful reading meets this record again and handles it
+                break;
+            }
+            used += whole;
+            ++taken;
+            lastExtra = added->CentralExtraLength;
+            if (lastExtra != 0)
+                lastRecord = added;
+        }
+
+        // Only a full block short of the end can have cut a record, and only when it took one.
+        const bool cut = got == want && at + static_cast<int64_t>(want) < end;
+        at += static_cast<int64_t>(used);
+        if (taken == endRecord_->TotalEntries || refused || !cut || used == 0)
+            break;
+    }
+    in.Seek(at, plat::soBeginning);
+    return taken;
 }
 
 bool TZipExtractor::ScanLocalHeaders(plat::TStream& stream)

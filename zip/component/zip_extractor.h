@@ -139,6 +139,10 @@ public:
 
 private:
     void ReadCentralDirectory();
+    // The central records of one archive file read from memory, from the stream's position, as long as each lies
+    // whole in the directory's bytes and joins the list; the stream is left behind the last one, which
+    // lastExtra and lastRecord describe as the careful reading expects. Answers how many were taken.
+    int TakeWholeCentralRecords(TBufferedStream& in, int& lastExtra, TZipHeaderInfo*& lastRecord);
     bool ScanLocalHeaders(plat::TStream& stream);
     bool VolumeLabelMatches(int n) const;
     void FreeLists();

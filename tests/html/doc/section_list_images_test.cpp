@@ -313,8 +313,13 @@ TEST(DocumentImages, PrintCopyOutlivesAResetAndReloadOfTheScreenDocument)
     plat::TGraphic* picture = d.cache.Item(0)->Image.get();
     ASSERT_EQ(d.cache.Item(0)->Users, 1);
 
+    // The copy prints from a picture of its own, the same as the screen's.
     auto copy = TSectionList::CreateClone(d.doc);
-    EXPECT_EQ(static_cast<ImageSection*>(copy->Items(0))->Image->Image, picture);
+    const plat::TGraphic* own = static_cast<ImageSection*>(copy->Items(0))->Image->Image;
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, picture);
+    EXPECT_EQ(own->Width(), picture->Width());
+    EXPECT_EQ(own->Height(), picture->Height());
 
     // The viewer shows the next page, the same picture again, while the copy still prints.
     d.doc.ResetDocument();

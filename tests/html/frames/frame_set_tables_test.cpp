@@ -139,7 +139,7 @@ TEST(FrameSetTables, DroppingForwardFrameHistoryFreesTheSetsNoEntryHolds)
     // shows too.
     const auto newerEntry = [](TViewFrame& frame, const std::string& name, TSubFrameSet* shown) {
         frame.FrameHistory.InsertObject(0, name, shown);
-        frame.FramePositions.insert(frame.FramePositions.begin(), std::make_unique<html::PositionObj>());
+        frame.FramePositions.insert(frame.FramePositions.begin(), std::make_unique<html::frames::PositionObj>());
         ++frame.FrameHistoryIndex;
     };
     const int aOwned = a.ComponentCount();
@@ -147,7 +147,7 @@ TEST(FrameSetTables, DroppingForwardFrameHistoryFreesTheSetsNoEntryHolds)
     auto* alsoOlder = new TSubFrameSet(&b, &set);
     newerEntry(a, "forward.htm", onlyForward);
     b.FrameHistory.AddObject("older.htm", alsoOlder);
-    b.FramePositions.push_back(std::make_unique<html::PositionObj>());
+    b.FramePositions.push_back(std::make_unique<html::frames::PositionObj>());
     newerEntry(b, "forward.htm", alsoOlder);
 
     set.DropForwardFrameHistory();

@@ -210,7 +210,7 @@ TEST(FrameViewerHistory, EraseFreesTheNestedSetsOnlyTheFrameHistoriesHeld)
     auto* older = new html::TSubFrameSet(frame, t.fv->CurFrameSet());
     older->Hide();
     frame->FrameHistory.AddObject("old.htm", older);
-    frame->FramePositions.push_back(std::make_unique<html::PositionObj>());
+    frame->FramePositions.push_back(std::make_unique<html::frames::PositionObj>());
     auto nestedSets = [&] {
         int n = 0;
         for (int i = 0; i < frame->ComponentCount(); ++i)

@@ -455,12 +455,14 @@ TEST_F(FloatingObjects, FreedImagesGiveTheirCacheUseBack)
     image->Measure(*canvas, 500, nullptr);
     EXPECT_EQ(cache.Item(0)->Users, 2);
 
-    // A print copy shares the picture and fetched nothing.
+    // A print copy fetched nothing: it prints from a picture of its own.
     TestDoc copyDoc;
     copyDoc.IsPrintCopy = true;
     copyDoc.ImageCache = &cache;
     auto copy = TImageObj::CreateClone(copyDoc, *image);
-    EXPECT_EQ(copy->Image, image->Image);
+    ASSERT_NE(copy->Image, nullptr);
+    EXPECT_NE(copy->Image, image->Image);
+    EXPECT_EQ(copy->Image->Width(), 8);
     copy.reset();
     EXPECT_EQ(cache.Item(0)->Users, 2);
 
@@ -925,3 +927,78 @@ TEST_F(FloatingObjects, UnlinkingTakesObjectsOutOfEveryDocumentList)
 }
 
 } // namespace
+
+TEST_F(FloatingObjects, PrintCopyKeepsItsPicturesWhenTheScreenImageAndTheCacheGo)
+{
+    using testing_support::Rgb;
+    const std::vector<Rgb> palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    struct Case
+    {
+        const char* what;
+        std::function<std::unique_ptr<plat::TGraphic>()> picture; // nullptr: none to be had
+        bool withMask;
+        bool ownPicture; // the copy's picture is no longer the screen image's
+    };
+    const std::vector<Case> cases = {
+        {"still picture with a mask", [] { return std::make_unique<plat::TBitmap>(8, 6); }, true, true},
+        {"animated picture",
+         [&] {
+             std::vector<std::vector<uint8_t>> frames(3, std::vector<uint8_t>(48, 1));
+             return std::unique_ptr<plat::TGraphic>(
+                 plat::TGifImage::FromData(testing_support::Gif(8, 6, palette, frames)));
+         },
+         false, true},
+        {"broken picture", nullptr, false, false},
+    };
+    doc.ShowImages = true;
+    auto canvas = Canvas();
+    for (const Case& c : cases) {
+        TStringBitmapList cache;
+        if (c.picture) {
+            // A black mask: every pixel shows.
+            std::unique_ptr<plat::TBitmap> mask;
+            if (c.withMask) {
+                mask = std::make_unique<plat::TBitmap>(8, 6);
+                mask->Canvas().Brush().SetColor(plat::clBlack);
+                mask->Canvas().FillRect({0, 0, 8, 6});
+            }
+            auto item = std::make_unique<TBitmapItem>(c.picture(), std::move(mask), c.withMask ? 2 : 0);
+            cache.AddItem("PIC", item);
+        }
+        doc.ImageCache = &cache;
+        doc.Answer = [&](const std::string&, uint8_t& transparent, bool&, bool& fromCache,
+                         plat::TBitmap*& mask) -> plat::TGraphic* {
+            if (cache.Count() == 0)
+                return nullptr;
+            fromCache = true;
+            mask = cache.Item(0)->Mask.get();
+            transparent = cache.Item(0)->Transparency;
+            return cache.Fetch(0);
+        };
+        auto attrs = AttributeList({{SrcSy, "pic"}, {WidthSy, "8"}, {HeightSy, "6"}});
+        auto image = std::make_unique<TImageObj>(doc, *attrs, 0);
+        image->Measure(*canvas, 500, nullptr);
+        const plat::TGraphic* screenPicture = image->Image;
+        ASSERT_NE(screenPicture, nullptr) << c.what;
+
+        TestDoc printDoc;
+        printDoc.IsPrintCopy = true;
+        printDoc.Printing = true;
+        printDoc.ShowImages = true;
+        printDoc.ImageCache = &cache;
+        auto copy = TImageObj::CreateClone(printDoc, *image);
+        EXPECT_EQ(copy->Image != screenPicture, c.ownPicture) << c.what;
+        EXPECT_EQ(copy->Mask != nullptr, c.withMask || !c.picture) << c.what;
+
+        // The screen document moves on and its cache is emptied while the copy still prints.
+        image.reset();
+        cache.Clear();
+        auto printer = Canvas();
+        copy->Measure(*printer, 500, nullptr);
+        copy->Paint(*printer, 10, 10, 20, nullptr);
+        EXPECT_FALSE(printer->Calls().empty()) << c.what;
+        ASSERT_NE(copy->Image, nullptr) << c.what;
+        EXPECT_EQ(copy->Image->Width(), c.picture ? 8 : BrokenImageBitmap->Width()) << c.what;
+        doc.ImageCache = nullptr;
+    }
+}

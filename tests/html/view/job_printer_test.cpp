@@ -16,9 +16,11 @@
 
 using html::TJobPrinter;
 using plat::EPrinter;
+using testing_support::NoCupsServer;
 using testing_support::PdfSink;
 using testing_support::SpoolerScope;
 using testing_support::TempDirScope;
+using testing_support::UnreachableCups;
 
 namespace {
 
@@ -90,25 +92,6 @@ QRect InkIn(const QImage& image, const QRect& area)
                 box = box.united(QRect(x, y, 1, 1));
     return box;
 }
-
-// A spooler with a destination that libcups cannot reach.
-class UnreachableCups : public plat::TCupsSpooler
-{
-public:
-    bool DefaultDestination(std::string& name, std::string& media) override
-    {
-        name = "Nirgendwo";
-        media.clear();
-        return true;
-    }
-};
-
-// Points libcups at a server that does not exist, for its lifetime.
-struct NoCupsServer
-{
-    NoCupsServer() { cupsSetServer("/nonexistent/cups.sock"); }
-    ~NoCupsServer() { cupsSetServer(nullptr); }
-};
 
 } // namespace
 
