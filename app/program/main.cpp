@@ -1,4 +1,5 @@
 #include "app/window/forms.h"
+#include "app/window/frame_viewer_pane.h"
 #include "app/window/main_window.h"
 #include "html/images/shared_graphics.h"
 #include "platform/gui/application.h"
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     // The main window reports an error of its start-up work itself and still opens; only a window that could
     // not be made at all ends the program here.
     app::TForms forms;
-    if (!plat::Guard([&] { forms = app::CreateForms({}); }) || !forms.Form1)
+    if (!plat::Guard([&] { forms = app::CreateForms(app::FrameViewerFactory()); }) || !forms.Form1)
         return 1;
     forms.Form1->show();
     return application.exec();

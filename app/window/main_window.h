@@ -79,6 +79,7 @@ public:
     const TForumState& State() const { return state_; }
     TPageRequests& Requests() { return *requests_; }
     TPageLoaders& Loaders() { return *loaders_; }
+    TViewerCommands& Viewer() { return *viewer_; }
 
     // --- controls
     QToolBar* ToolBar1;

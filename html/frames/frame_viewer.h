@@ -69,8 +69,8 @@ public:
 
     // Handlers every viewer of the frame viewer gets.
     void ViewerProcessing(plat::TComponent* Sender, bool ProcessingOn);
-    // A viewer's request for a linked style sheet, answered through the request events; false when none is
-    // assigned (the viewer then reads the file itself).
+    // A viewer's request for a linked style sheet, answered through the request events; Stream stays nil when
+    // nothing is delivered. Attached only in request mode (else the viewer reads the file itself).
     void ViewerStreamRequest(plat::TComponent* Sender, const std::string& SRC, plat::TMemoryStream*& Stream);
     // A viewer that goes forgets its busy report.
     void ViewerDestroyed(TPageViewer* Viewer);

@@ -7,42 +7,13 @@
 #include "html/frames/frame_viewer.h"
 #include "html/parser/frameset_parser.h"
 #include "html/support/attributes.h"
+#include "html/support/text_routines.h"
 #include "platform/core/strings.h"
 #include "platform/gui/timer.h"
 
 #include <algorithm>
 
 namespace html {
-
-namespace {
-
-// The name as text inside the error page: the characters that would start markup are written as references.
-std::string ErrorPageText(std::string_view name)
-{
-    std::string out;
-    out.reserve(name.size() + 16);
-    for (char c : name) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 TViewFrame::TViewFrame(TSubFrameSet* Owner, const std::string& Path, TFrameSet* Master,
                        const TAttributeList* Attributes)
@@ -334,7 +305,7 @@ void TViewFrame::LoadIntoViewer(const RequestResult& R, const std::string& name,
 void TViewFrame::ShowErrorPage(const std::string& name)
 {
     const std::string page =
-        "<p><img src=\"qw%&.bmp\" alt=\"Error\"> Can't load " + ErrorPageText(plat::Copy(name, 1, 255));
+        "<p><img src=\"qw%&.bmp\" alt=\"Error\"> Can't load " + MarkupEscaped(plat::Copy(name, 1, 255));
     try {
         Viewer->LoadCharBuffer(page.data(), static_cast<int>(page.size()));
     } catch (...) {

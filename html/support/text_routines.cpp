@@ -31,6 +31,31 @@ void ReplaceAllChars(std::string& s, char from, char to)
             c = to;
 }
 
+std::string MarkupEscaped(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size() + 16);
+    for (char c : s) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 void DecodePercentEscapes(std::string& s)
 {
     // One pass with a read and a write index. Everything before the read index holds no "%" that is still to be

@@ -18,6 +18,8 @@ inline int LargerOf(int a, int b)
 // s without its leading and trailing bytes of code 32 or less (blanks and control characters).
 std::string TrimBlanks(std::string_view s);
 void ReplaceAllChars(std::string& s, char from, char to);
+// s as text that can stand in a document or inside a quoted attribute: "&", "<", ">" and """ as references.
+std::string MarkupEscaped(std::string_view s);
 
 // Decodes "%" escapes in place, from the first "%" on, until a "%" with fewer than two characters behind it or
 // with a non-hexadecimal escape stops it (that escape and everything after it stay as written). A "%" that an

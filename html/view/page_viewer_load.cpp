@@ -3,6 +3,7 @@
 #include "html/view/page_viewer.h"
 
 #include "html/doc/section_list.h"
+#include "html/support/text_routines.h"
 #include "html/view/paint_panel.h"
 #include "html/view/tree_parse.h"
 #include "platform/core/exceptions.h"
@@ -46,29 +47,6 @@ TDocumentParser& Parser()
 {
     static TDocumentParser parser = TreeBuilderParse;
     return parser;
-}
-
-// Characters that would end the attribute or the tag, written as references.
-std::string AttributeText(std::string_view name)
-{
-    std::string out;
-    out.reserve(name.size());
-    for (char c : name) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -130,7 +108,7 @@ void TPageViewer::LoadDiskDocument(const std::string& name, uint8_t kind)
         try {
             if (kind == 2) {
                 // The page of one picture is parsed without handlers and not kept as the document text.
-                DocumentText = "<img src=\"" + AttributeText(fileName) + "\">";
+                DocumentText = "<img src=\"" + MarkupEscaped(fileName) + "\">";
                 Parse(TParseKind::Picture);
                 DocumentText.clear();
             } else {

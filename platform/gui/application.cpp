@@ -82,6 +82,17 @@ int QtMessageBox(const std::string& text, const std::string& caption, MsgKind ki
 
 } // namespace
 
+void InstallScreenPainting()
+{
+    // Controls paint on their own picture with a canvas that measures as the screen does, so that what is painted
+    // lands where layout and hit tests measured it.
+    SetCanvasBridge([](QImage& surface, const TRect& clip, const std::function<void(TCanvas&)>& paint) {
+        auto canvas = CreateImageCanvas(surface, ScreenAdvanceProvider());
+        IntersectClipRect(*canvas, clip.Left, clip.Top, clip.Right, clip.Bottom);
+        paint(*canvas);
+    });
+}
+
 void InstallQtHooks()
 {
     Hooks& h = CurrentHooks();
@@ -91,13 +102,7 @@ void InstallQtHooks()
     h.messageBox = QtMessageBox;
     h.errorBox = [](const std::string& message) { QtMessageBox(message, "Fehler", MsgKind::Error, mbOK); };
     InstallKeyStateTracker();
-    // Controls paint on their own picture with a canvas that measures as the screen does, so that what is painted
-    // lands where layout and hit tests measured it.
-    SetCanvasBridge([](QImage& surface, const TRect& clip, const std::function<void(TCanvas&)>& paint) {
-        auto canvas = CreateImageCanvas(surface, ScreenAdvanceProvider());
-        IntersectClipRect(*canvas, clip.Left, clip.Top, clip.Right, clip.Bottom);
-        paint(*canvas);
-    });
+    InstallScreenPainting();
     h.setClipboardUnicode = [](const std::u32string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdU32String(text));
     };
