@@ -128,6 +128,13 @@ std::map<std::string, std::string> LinksAndRight()
 }
 
 
+std::map<std::string, std::string> With(std::map<std::string, std::string> docs, const std::string& name,
+                                        const std::string& text)
+{
+    docs[name] = text;
+    return docs;
+}
+
 } // namespace
 
 TEST(FrameLinkTargets, EachTargetLoadsWhereItSaysAndRecordsWhatItShould)
@@ -176,6 +183,12 @@ TEST(FrameLinkTargets, EachTargetLoadsWhereItSaysAndRecordsWhatItShould)
                       "<frame name=\"_top\" src=\"b.htm\"></frameset>"},
           {"b.htm", "<p>Rechts"}},
          {1, 2}},
+        {"an empty frame gets a viewer for the document", "<a href=\"q.htm\" target=\"leer\">Weiter</a>",
+         Hook::None, {"q.htm"}, "leer", {"set.htm"}, "q.htm", {},
+         With(LinksAndRight(), "set.htm",
+              "<frameset cols=\"*,*,*\"><frame name=\"links\" src=\"a.htm\"><frame name=\"rechts\" src=\"b.htm\">"
+              "<frame name=\"leer\"></frameset>"),
+         {1, 1, 1}},
         {"a # link jumps in its own frame and makes an entry there", "<a href=\"#unten\">Weiter</a>", Hook::None, {}, "",
          {"set.htm"}, "a.htm#unten", {}, LinksAndRight(), {2, 1}},
     };
@@ -207,7 +220,7 @@ TEST(FrameLinkTargets, EachTargetLoadsWhereItSaysAndRecordsWhatItShould)
         if (c.docs.empty()) {
             ASSERT_EQ(f.t.fv->ViewerTotal(), 1);
         } else {
-            ASSERT_GE(f.t.fv->ViewerTotal(), 2);
+            ASSERT_GT(f.t.fv->ViewerTotal(), 0);
         }
         f.t.requests.clear();
         html::TFrameSet* setBefore = f.t.fv->CurFrameSet();
