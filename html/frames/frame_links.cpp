@@ -1,13 +1,14 @@
 // The frame viewer's link targets: where a clicked link goes, the link under the mouse, and the visited links of
 // every frame on show.
+#include "html/doc/font_runs.h"
 #include "html/frames/frame_page_viewer.h"
 #include "html/frames/frame_set.h"
 #include "html/frames/frame_viewer.h"
 #include "html/frames/view_frame.h"
-#include "html/doc/font_runs.h"
 #include "platform/core/strings.h"
 
 #include <unordered_set>
+#include <utility>
 
 namespace html {
 
@@ -115,7 +116,25 @@ void TFrameViewer::ViewerHotSpotClick(plat::TComponent* Sender, const std::strin
         return;
     }
 
-    // Busy for the whole click, however deep the loads it starts nest: OnProcessing comes once on, once off.
+    // A single page that links to another page is replaced at top level.
+    if (frame && CurFrameSet_->Viewers.size() == 1 && !Name.empty() && !plat::SameText(Name, CurFrameSet_->CurrentFile))
+        top = true;
+
+    // The query is never part of the name that is loaded or requested.
+    const std::string visit = Query.empty() ? std::string() : Name + Query + Dest;
+    if (top && plat::SameText(Name, CurFrameSet_->CurrentFile)) {
+        clickReloadURL_ = Name + Dest;
+        clickReloadVisit_ = visit;
+        PostMessage(ClickReloadMessage);
+        return;
+    }
+    FollowLink(top ? nullptr : frame, Name, Dest, visit);
+}
+
+void TFrameViewer::FollowLink(TViewFrame* frame, const std::string& Name, const std::string& Dest,
+                              const std::string& visit)
+{
+    // Busy for the whole load, however deep the loads it starts nest: OnProcessing comes once on, once off.
     struct TClickLoad
     {
         TFrameViewer& fv;
@@ -123,19 +142,24 @@ void TFrameViewer::ViewerHotSpotClick(plat::TComponent* Sender, const std::strin
         ~TClickLoad() { fv.EndLoad(); }
     } busy(*this);
 
-    // A single page that links to another page is replaced at top level.
-    if (frame && CurFrameSet_->Viewers.size() == 1 && !Name.empty() &&
-        !plat::SameText(Name, CurFrameSet_->CurrentFile))
-        top = true;
-
-    // The query is never part of the name that is loaded or requested.
-    if (top)
-        LoadTopLevel(Name + Dest);
-    else
+    if (frame)
         frame->LoadInFrame(Name, Dest, true, false);
-    if (!Query.empty())
-        RememberVisit(Name + Query + Dest);
+    else
+        LoadTopLevel(Name + Dest);
+    if (!visit.empty())
+        RememberVisit(visit);
     MarkVisitedLinks();
+}
+
+void TFrameViewer::HandleMessage(plat::TMessage& message)
+{
+    if (message.Msg != ClickReloadMessage) {
+        TFVBase::HandleMessage(message);
+        return;
+    }
+    if (IsBusy())
+        return;
+    FollowLink(nullptr, std::exchange(clickReloadURL_, {}), {}, std::exchange(clickReloadVisit_, {}));
 }
 
 void TFrameViewer::ViewerHotSpotCovered(plat::TComponent* Sender, const std::string& SRC)

@@ -20,6 +20,7 @@ class TAttributeList;
 class TFrameSet;
 class TStringBitmapList;
 class TSubFrameSet;
+class TViewFrame;
 
 // A selection too long for the clipboard's buffer.
 class EBufferTooSmall : public plat::Exception
@@ -131,6 +132,8 @@ public:
     std::string EffectiveTargetOf(TPageViewer* viewer) const;
     // Shows every link of the set on show whose name is in Visited in its visited colour.
     void MarkVisitedLinks();
+    // The message that reloads the set on show for a click from one of its own frames.
+    static constexpr int ClickReloadMessage = plat::WM_USER + 110;
     // The viewer of the frame of that NAME (without regard to case); nullptr when there is none.
     TPageViewer* GetViewerByFrameName(const std::string& Name);
 
@@ -173,7 +176,15 @@ public:
     bool ViewersBusy = false;
     std::string PendingTarget, PendingURL;
 
+protected:
+    void HandleMessage(plat::TMessage& message) override;
+
 private:
+    // A reload of the set on show asked by a click in it: done once the click has returned, since it frees every
+    // frame of the set, the clicked viewer among them. The name to load and the one to remember.
+    std::string clickReloadURL_, clickReloadVisit_;
+    // The load of a followed link into frame, or at top level without one; visit, when not empty, is remembered.
+    void FollowLink(TViewFrame* frame, const std::string& Name, const std::string& Dest, const std::string& visit);
     struct TTopLevelScope;
     void BeginLoad();
     void EndLoad();

@@ -1,9 +1,8 @@
 // The settings and events the frame viewer hands on to the viewers of its frames when they change, and the
 // operations on the focused viewer: copying its selection and printing it.
+#include "html/doc/font_runs.h"
 #include "html/frames/frame_set.h"
 #include "html/frames/frame_viewer.h"
-#include "html/doc/font_runs.h"
-#include "html/view/paint_panel.h"
 #include "platform/core/codepage.h"
 #include "platform/core/strings.h"
 
@@ -25,8 +24,10 @@ struct TOptionPair
     TViewerOption viewer;
 };
 constexpr TOptionPair MirroredOptions[] = {
-    {foNoLinkUnderline, voNoLinkUnderline},         {foOverLinksActive, voOverLinksActive},
-    {foPrintMonochromeBlack, voPrintMonochromeBlack}, {foPrintTableBackground, voPrintTableBackground},
+    {foNoLinkUnderline, voNoLinkUnderline},
+    {foOverLinksActive, voOverLinksActive},
+    {foPrintMonochromeBlack, voPrintMonochromeBlack},
+    {foPrintTableBackground, voPrintTableBackground},
     {foShowVScroll, voShowVScroll},
 };
 
