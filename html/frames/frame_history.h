@@ -19,8 +19,8 @@ struct PositionObj
 
 } // namespace frames
 
-// One counter for every frame of every frame viewer; starts at 10. Back and forward compare the numbers, and
-// forward ignores those of 9999 and above.
+// One counter for every frame of every frame viewer; starts at 10 and keeps growing. Back and forward compare the
+// numbers, every one of them.
 int NextSeqNo();
 // Takes the next number and advances the counter.
 int TakeSeqNo();

@@ -135,12 +135,7 @@ void TFrameViewer::FollowLink(TViewFrame* frame, const std::string& Name, const 
                               const std::string& visit)
 {
     // Busy for the whole load, however deep the loads it starts nest: OnProcessing comes once on, once off.
-    struct TClickLoad
-    {
-        TFrameViewer& fv;
-        explicit TClickLoad(TFrameViewer& v) : fv(v) { fv.BeginLoad(); }
-        ~TClickLoad() { fv.EndLoad(); }
-    } busy(*this);
+    TFrameLoadScope busy(*this);
 
     if (frame)
         frame->LoadInFrame(Name, Dest, true, false);

@@ -1,5 +1,5 @@
 #pragma once
-// The viewer a frame shows: a page viewer that knows its frame and tells the frame viewer when it goes.
+// The viewer a frame shows: a page viewer that tells when it goes, so that the frame viewer forgets it.
 #include "html/view/page_viewer.h"
 
 #include <functional>

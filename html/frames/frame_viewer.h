@@ -96,6 +96,28 @@ public:
     // Puts URL first in Visited.
     void RememberVisit(const std::string& URL);
 
+    // Loads into frames, and stepping through the frames' and the top-level history (frame_steps.cpp).
+    // Back and forward undo and redo the navigation inside frames, in the order it happened, before they move
+    // through the top-level history. Neither does anything while a load or a history move runs.
+    void StepBack();
+    void StepForward();
+    bool BackButtonEnabled() const;
+    bool FwdButtonEnabled() const;
+    // A load into a frame, a refresh or a frame's history step waits while any load or history move runs.
+    bool FrameWorkRefused() const { return IsBusy() || topLevelDepth_ > 0; }
+    // Such work counts as busy while it runs, as a top-level load does (OnProcessing once on, once off).
+    class TFrameLoadScope
+    {
+    public:
+        explicit TFrameLoadScope(TFrameViewer& fv) : fv_(fv) { fv_.BeginLoad(); }
+        ~TFrameLoadScope() { fv_.EndLoad(); }
+        TFrameLoadScope(const TFrameLoadScope&) = delete;
+        TFrameLoadScope& operator=(const TFrameLoadScope&) = delete;
+
+    private:
+        TFrameViewer& fv_;
+    };
+
     // Link targets and visited links.
     // Every viewer's OnHotSpotClick: chooses where the link goes (its own frame, a named frame, the parent, the
     // whole window, or the application for any other target) and loads it there. A click while busy is swallowed.

@@ -504,21 +504,31 @@ void TSubFrameSet::FrameSetMetaHandler(plat::TComponent* Sender, const std::stri
 void TSubFrameSet::StartRefreshTimer()
 {
     RefreshTarget = UrlToLocalPath(RefreshURL);
-    // A set inside a frame would reload through a load into that frame, which only link targets bring.
-    if (OwnerFrame() || !plat::FileExists(RefreshTarget))
+    if (!plat::FileExists(RefreshTarget))
         return;
     if (!RefreshTimer) {
         RefreshTimer = std::make_unique<plat::TTimer>();
         RefreshTimer->OnTimer = [this](plat::TComponent*) { RefreshTimerFired(); };
     }
-    RefreshTimer->SetInterval(RefreshDelay * 1000);
+    RefreshTimer->SetInterval(RefreshIntervalMs(RefreshDelay));
     RefreshTimer->SetEnabled(true);
 }
 
 void TSubFrameSet::RefreshTimerFired()
 {
+    TFrameViewer& fv = *MasterSet->FrameViewer;
+    // Another load or history move is under way: the refresh waits for the next tick.
+    if (fv.FrameWorkRefused())
+        return;
     if (RefreshTimer)
         RefreshTimer->SetEnabled(false);
+    TViewFrame* frame = OwnerFrame();
+    if (Unloaded || !frame)
+        return;
+    std::string name, dest;
+    SplitAtHash(RefreshTarget, name, dest);
+    TFrameViewer::TFrameLoadScope busy(fv);
+    frame->LoadInFrame(name, dest, true, true);
 }
 
 } // namespace html

@@ -253,6 +253,9 @@ void TViewFrame::BuildViewer()
             fv.ViewerStreamRequest(sender, src, stream);
         };
     viewer->OnDestroying = [&fv](TFramePageViewer* gone) { fv.ViewerDestroyed(gone); };
+    viewer->OnMetaRefresh = [this](plat::TComponent* sender, int delay, const std::string& url) {
+        ViewerMetaRefresh(sender, delay, url);
+    };
     if (NoScroll)
         viewer->SetScrollBars(ssNone);
 
@@ -337,6 +340,33 @@ void TViewFrame::ShowErrorPage(const std::string& name)
     }
 }
 
+void TViewFrame::ParseNestedSet(const RequestResult& R)
+{
+    TFrameViewer& fv = *MasterSet->FrameViewer;
+    NestedSet = new TSubFrameSet(this, MasterSet);
+    NestedSet->Hide();
+    NestedSet->SetAlign(plat::alClient);
+    NestedSet->SetParent(this);
+    NestedSet->SendToBack();
+    NestedSet->Show();
+    TSubFrameSet* set = NestedSet;
+    ParseFrameSetDocument(fv, set, R,
+                          [set](plat::TComponent* s, const std::string& h, const std::string& n,
+                                const std::string& c) { set->FrameSetMetaHandler(s, h, n, c); });
+    SetBevelOuter(plat::bvNone);
+}
+
+void TViewFrame::LoadNestedFrames()
+{
+    TSubFrameSet* set = NestedSet;
+    for (size_t i = 0; i < set->Children.size(); ++i)
+        set->Children[i]->LoadContent(nullptr);
+    bool atStart = false, atEnd = false;
+    set->HasFixedSize(atStart, atEnd);
+    if (set->RefreshDelay > 0)
+        set->StartRefreshTimer();
+}
+
 void TViewFrame::LoadContent(RequestResult* Result)
 {
     // Empty frames, and frames too deep below the top set, stay empty and leave the mouse to the frame viewer.
@@ -371,24 +401,9 @@ void TViewFrame::LoadContent(RequestResult* Result)
     bool failed = false;
     try {
         if (!image && !text && IsFrameSetDocument(R, &fv)) {
-            NestedSet = new TSubFrameSet(this, MasterSet);
-            NestedSet->Hide();
-            NestedSet->SetAlign(plat::alClient);
-            NestedSet->SetParent(this);
-            NestedSet->SendToBack();
-            NestedSet->Show();
-            TSubFrameSet* set = NestedSet;
-            ParseFrameSetDocument(fv, set, R,
-                                  [set](plat::TComponent* s, const std::string& h, const std::string& n,
-                                        const std::string& c) { set->FrameSetMetaHandler(s, h, n, c); });
-            SetBevelOuter(plat::bvNone);
+            ParseNestedSet(R);
             StartFrameHistory(Source, 0);
-            for (size_t i = 0; i < set->Children.size(); ++i)
-                set->Children[i]->LoadContent(nullptr);
-            bool atStart = false, atEnd = false;
-            set->HasFixedSize(atStart, atEnd);
-            if (set->RefreshDelay > 0)
-                set->StartRefreshTimer();
+            LoadNestedFrames();
         } else {
             BuildViewer();
             Viewer->SetOuterBase(MasterSet->Base);
@@ -438,14 +453,7 @@ void TViewFrame::ReloadContent(int64_t Position)
             }
         } else {
             try {
-                RequestResult R;
-                R.NewName = Source;
-                if (MasterSet->RequestDocument(Source, R)) {
-                    LoadIntoViewer(R, R.NewName, false);
-                } else {
-                    R.Kind = 0;
-                    LoadIntoViewer(R, fv.ResolveURL(Source), false);
-                }
+                RequestIntoViewer(Source);
                 Viewer->SetReadingPos(Position >= 0 ? Position : SavedPosition);
                 if (SavedFormData) {
                     const std::unique_ptr<TFormData> data = std::move(SavedFormData);

@@ -28,6 +28,9 @@ public:
     using Exception::Exception;
 };
 
+// A META refresh's delay in seconds as a timer interval: computed in 64 bits, kept within what a timer takes.
+int RefreshIntervalMs(int64_t delaySeconds);
+
 class TViewFrame : public TFrameBase
 {
 public:
@@ -52,8 +55,18 @@ public:
     void BuildViewer();
     void StartFrameHistory(const std::string& Name, int64_t Position);
 
-    // Loads into the frame and its own history
+    // Loads into the frame and its own history (view_frame_load.cpp).
+    // A link, a refresh or a history step: URL (empty: the document on show) and its "#" destination. Bump makes
+    // history entries; Reload reads a document already on show again instead of only jumping. A document that
+    // cannot be read raises EFrameLoadError and leaves Source and the content as they were.
     void LoadInFrame(const std::string& URL, const std::string& Dest, bool Bump, bool Reload);
+    // A new newest entry; the entry being left takes OldPosition, and FormData when it names another document.
+    void PushFrameHistory(const std::string& Name, int64_t NewPosition, int64_t OldPosition,
+                          std::unique_ptr<TFormData> FormData);
+    void SetFrameHistoryPos(int Index);
+    // The viewer's META refresh: with foMetaRefresh, URL (or the document on show) is loaded after Delay seconds.
+    void ViewerMetaRefresh(plat::TComponent* Sender, int Delay, const std::string& URL);
+    void RefreshTimerFired();
 
     TSubFrameSet* ParentSet = nullptr;
     bool Unloaded = false;
@@ -87,6 +100,26 @@ private:
     void ShowErrorPage(const std::string& name);
     void FreeNestedSet();
     void FreeViewer();
+    // A new nested set on show, read from R; and the first load of its frames.
+    void ParseNestedSet(const RequestResult& R);
+    void LoadNestedFrames();
+    // Loads into frames (view_frame_load.cpp).
+    // The content of a different document, built beside the old one, which goes only once the new one stands.
+    void LoadNewContent(const std::string& Name, const std::string& Dest, RequestResult& R, bool frameSet,
+                        const std::string& visitName);
+    // A different document that is no frame set, read into the viewer on show.
+    void LoadIntoSameViewer(const std::string& Name, const std::string& OldSource, const std::string& Dest,
+                            const RequestResult& R, bool Bump, const std::string& visitName);
+    // The document on show: a jump, a reload, or a nested set's frames back to their first documents.
+    void LoadSameDocument(const std::string& Name, const std::string& Dest, bool Bump, bool Reload);
+    // Reads a document of any kind into the viewer with Dest, and jumps to Dest where the read does not.
+    void ReadIntoViewer(const RequestResult& R, const std::string& name, const std::string& Dest);
+    // Asks for name again and reads it into the viewer, falling back to the file inside the start folder.
+    void RequestIntoViewer(const std::string& name);
+    // A viewer taken out of the frame: it leaves the set's lists and goes once its own work has ended.
+    void ReleaseViewer(TPageViewer* viewer);
+    // The frame's own bevel, shown while it holds a viewer, none around a nested set.
+    void ShowFrameBevel(bool on);
     // The frame takes the frame viewer's own mouse events: an empty frame does no splitter handling.
     void HandMouseToFrameViewer();
 };

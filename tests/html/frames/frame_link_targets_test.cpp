@@ -11,6 +11,8 @@
 #include "platform/gui/screen_metrics.h"
 
 #include <QCursor>
+#include <QImage>
+#include <QWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -102,7 +104,36 @@ struct LinkCase
     std::vector<std::string> history;  // top-level entries, newest first
     std::string visited;               // first of Visited afterwards
     std::vector<std::string> heard;    // the application's events
+    // A document of frames in place of the single page p.htm, started from "set.htm"; the link's page, a.htm, is
+    // long enough to scroll.
+    std::map<std::string, std::string> docs = {};
+    std::vector<int> frameEntries = {}; // each frame's history count afterwards, in the set's frame order
 };
+
+// A page long enough to scroll, with the link at the top and the anchor "unten" far below it.
+std::string LongPage(const std::string& link)
+{
+    std::string page = "<p>" + link;
+    for (int i = 0; i < 120; ++i)
+        page += "<p>Zeile " + std::to_string(i);
+    return page + "<p><a name=\"unten\">Unten</a>";
+}
+
+// Two frames, links (a.htm, which holds the link) and rechts (b.htm).
+std::map<std::string, std::string> LinksAndRight()
+{
+    return {{"set.htm", "<frameset cols=\"50%,50%\"><frame name=\"links\" src=\"a.htm\">"
+                        "<frame name=\"rechts\" src=\"b.htm\"></frameset>"},
+            {"b.htm", "<p>Rechts"}};
+}
+
+
+std::map<std::string, std::string> With(std::map<std::string, std::string> docs, const std::string& name,
+                                        const std::string& text)
+{
+    docs[name] = text;
+    return docs;
+}
 
 } // namespace
 
@@ -121,6 +152,45 @@ TEST(FrameLinkTargets, EachTargetLoadsWhereItSaysAndRecordsWhatItShould)
          Hook::TakesTheClick, {}, "", {"p.htm"}, "p.htm", {"click rechts q.htm"}},
         {"a click while a load runs is swallowed", "<a href=\"q.htm\">Weiter</a>", Hook::DuringALoad,
          {"slow.htm"}, "top", {"slow.htm", "p.htm"}, "slow.htm", {}},
+        // Links inside frames.
+        {"no target loads into the link's own frame", "<a href=\"q.htm\">Weiter</a>", Hook::None, {"q.htm"}, "links",
+         {"set.htm"}, "q.htm", {}, LinksAndRight(), {2, 1}},
+        {"_self loads into the link's own frame", "<a href=\"q.htm\" target=\"_self\">Weiter</a>", Hook::None,
+         {"q.htm"}, "links", {"set.htm"}, "q.htm", {}, LinksAndRight(), {2, 1}},
+        {"_SELF counts as _self", "<a href=\"q.htm\" target=\"_SELF\">Weiter</a>", Hook::None, {"q.htm"}, "links",
+         {"set.htm"}, "q.htm", {}, LinksAndRight(), {2, 1}},
+        {"a named frame takes the document", "<a href=\"q.htm\" target=\"rechts\">Weiter</a>", Hook::None,
+         {"q.htm"}, "rechts", {"set.htm"}, "q.htm", {}, LinksAndRight(), {1, 2}},
+        {"of main and MAIN the second frame wins", "<a href=\"q.htm\" target=\"main\">Weiter</a>", Hook::None,
+         {"q.htm"}, "MAIN", {"set.htm"}, "q.htm", {},
+         {{"set.htm", "<frameset cols=\"50%,50%\"><frame name=\"main\" src=\"a.htm\">"
+                      "<frame name=\"MAIN\" src=\"b.htm\"></frameset>"},
+          {"b.htm", "<p>Rechts"}},
+         {1, 2}},
+        {"_top from inside a frame replaces the whole set", "<a href=\"q.htm#s\" target=\"_top\">Weiter</a>",
+         Hook::None, {"q.htm"}, "top", {"q.htm", "set.htm"}, "q.htm#s", {}, LinksAndRight()},
+        {"_parent passes the nested set to the frame that holds it",
+         "<a href=\"q.htm\" target=\"_parent\">Weiter</a>", Hook::None, {"q.htm"}, "links", {"set.htm"}, "q.htm", {},
+         {{"set.htm", "<frameset cols=\"50%,50%\"><frame name=\"links\" src=\"nest.htm\">"
+                      "<frame name=\"rechts\" src=\"b.htm\"></frameset>"},
+          {"nest.htm", "<frameset rows=\"50%,50%\"><frame name=\"oben\" src=\"a.htm\">"
+                       "<frame name=\"unten\" src=\"b.htm\"></frameset>"},
+          {"b.htm", "<p>Rechts"}},
+         {2, 1}},
+        {"a frame named _top is found before the special name", "<a href=\"q.htm\" target=\"_top\">Weiter</a>",
+         Hook::None, {"q.htm"}, "_top", {"set.htm"}, "q.htm", {},
+         {{"set.htm", "<frameset cols=\"50%,50%\"><frame name=\"links\" src=\"a.htm\">"
+                      "<frame name=\"_top\" src=\"b.htm\"></frameset>"},
+          {"b.htm", "<p>Rechts"}},
+         {1, 2}},
+        {"an empty frame gets a viewer for the document", "<a href=\"q.htm\" target=\"leer\">Weiter</a>",
+         Hook::None, {"q.htm"}, "leer", {"set.htm"}, "q.htm", {},
+         With(LinksAndRight(), "set.htm",
+              "<frameset cols=\"*,*,*\"><frame name=\"links\" src=\"a.htm\"><frame name=\"rechts\" src=\"b.htm\">"
+              "<frame name=\"leer\"></frameset>"),
+         {1, 1, 1}},
+        {"a # link jumps in its own frame and makes an entry there", "<a href=\"#unten\">Weiter</a>", Hook::None, {}, "",
+         {"set.htm"}, "a.htm#unten", {}, LinksAndRight(), {2, 1}},
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.behaviour);
@@ -128,6 +198,11 @@ TEST(FrameLinkTargets, EachTargetLoadsWhereItSaysAndRecordsWhatItShould)
         f.t.docs["p.htm"] = std::string("<p>Vorne ") + c.link + " hinten";
         f.t.docs["q.htm"] = "<p>Zweite Seite";
         f.t.docs["a.htm"] = "<p>Seite A<a name=\"top\">Anker</a>";
+        if (!c.docs.empty()) {
+            f.t.docs["a.htm"] = LongPage(c.link);
+            for (const auto& [name, text] : c.docs)
+                f.t.docs[name] = text;
+        }
         f.t.docs["slow.htm"] = "<p>Langsam";
         f.t.fv->OnHotSpotTargetClick = [&](plat::TComponent*, const std::string& target, const std::string& url,
                                            bool& handled) {
@@ -140,8 +215,13 @@ TEST(FrameLinkTargets, EachTargetLoadsWhereItSaysAndRecordsWhatItShould)
             f.t.fv->OnBlankWindowRequest = [&](plat::TComponent*, const std::string& target, const std::string& url) {
                 f.heard.push_back("blank " + target + " " + url);
             };
-        f.t.fv->LoadRequested("p.htm");
-        ASSERT_EQ(f.t.fv->ViewerTotal(), 1);
+        const std::string start = c.docs.empty() ? "p.htm" : "set.htm";
+        f.t.fv->LoadRequested(start);
+        if (c.docs.empty()) {
+            ASSERT_EQ(f.t.fv->ViewerTotal(), 1);
+        } else {
+            ASSERT_GT(f.t.fv->ViewerTotal(), 0);
+        }
         f.t.requests.clear();
         html::TFrameSet* setBefore = f.t.fv->CurFrameSet();
         const auto sourcesBefore = f.Sources();
@@ -165,6 +245,12 @@ TEST(FrameLinkTargets, EachTargetLoadsWhereItSaysAndRecordsWhatItShould)
         EXPECT_EQ(f.t.fv->Visited[0], c.visited);
         EXPECT_EQ(f.heard, c.heard);
         EXPECT_FALSE(f.t.fv->IsBusy());
+        if (!c.frameEntries.empty()) {
+            std::vector<int> entries;
+            for (html::TViewFrame* frame : f.t.fv->CurFrameSet()->Frames)
+                entries.push_back(frame->FrameHistory.Count());
+            EXPECT_EQ(entries, c.frameEntries);
+        }
     }
 }
 
@@ -267,4 +353,45 @@ TEST(FrameLinkTargets, ViewerByFrameNameIgnoresCaseAndAnswersNilForNoFrame)
     EXPECT_EQ(f.t.fv->GetViewerByFrameName("MAIN"), f.ViewerShowing("Haupt"));
     EXPECT_EQ(f.t.fv->GetViewerByFrameName("leer"), nullptr);
     EXPECT_EQ(f.t.fv->GetViewerByFrameName("fehlt"), nullptr);
+}
+
+namespace {
+
+// Pixels of the viewer's painted document in the colour given ($00BBGGRR).
+int PixelsOf(TPageViewer& viewer, html::TColor color)
+{
+    viewer.PaintPanel().Repaint();
+    const QImage image = viewer.PaintPanel().Widget()->grab().toImage();
+    const QRgb wanted = qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
+    return count;
+}
+
+} // namespace
+
+TEST(FrameLinkTargets, AVisitedLinkInAnotherFrameShowsTheVisitedColourAfterTheLoad)
+{
+    LinksOnHost f;
+    f.t.docs["set.htm"] = "<frameset cols=\"34%,33%,33%\"><frame name=\"links\" src=\"a.htm\">"
+                          "<frame name=\"haupt\" src=\"b.htm\"><frame name=\"menu\" src=\"m.htm\"></frameset>";
+    f.t.docs["a.htm"] = "<p><a href=\"q.htm\" target=\"haupt\">Weiter</a>";
+    f.t.docs["b.htm"] = "<p>Haupt";
+    f.t.docs["m.htm"] = "<p><a href=\"q.htm\">Ziel</a>";
+    f.t.docs["q.htm"] = "<p>Zweite";
+    f.t.fv->LoadRequested("set.htm");
+    TPageViewer* menu = f.ViewerShowing("Ziel");
+    ASSERT_NE(menu, nullptr);
+    const html::TColor visited = f.t.fv->DefVisitedLinkColor;
+    ASSERT_EQ(PixelsOf(*menu, visited), 0);
+
+    f.Click("Weiter");
+    ASSERT_EQ(f.Sources().at("haupt"), "q.htm");
+    const std::vector<html::TFontObj*>* links = menu->DocumentLinks();
+    ASSERT_NE(links, nullptr);
+    ASSERT_EQ(links->size(), 1u);
+    EXPECT_TRUE(links->front()->Visited);
+    EXPECT_GT(PixelsOf(*menu, visited), 0);
 }
