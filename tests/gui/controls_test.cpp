@@ -307,6 +307,27 @@ TEST(WinControl, ScrollByPaintsOnlyTheUncoveredStrip)
     plat::SetCanvasBridge(nullptr);
 }
 
+TEST(WinControl, ParentPaintsOnlyWhatItsChildrenLeaveUncovered)
+{
+    std::vector<plat::TRect> clips;
+    plat::SetCanvasBridge(
+        [&](QImage&, const plat::TRect& clip, const std::function<void(plat::TCanvas&)>&) { clips.push_back(clip); });
+    ShownHost host;
+    RecordingControl c;
+    c.SetParent(&host.control);
+    c.SetBounds(0, 0, 100, 100);
+    RecordingControl child;
+    child.SetParent(&c);
+    child.SetBounds(20, 20, 60, 60);
+    QCoreApplication::processEvents();
+    clips.clear();
+    c.Repaint();
+    // The parent paints only the frame around its child, never the whole of itself.
+    const std::vector<plat::TRect> expected = {{0, 0, 100, 20}, {0, 20, 20, 80}, {80, 20, 100, 80}, {0, 80, 100, 100}};
+    EXPECT_EQ(clips, expected);
+    plat::SetCanvasBridge(nullptr);
+}
+
 TEST(WinControl, ReleaseOutsideTheControlIsNoClick)
 {
     ShownHost host;
