@@ -184,9 +184,13 @@ Step ControlAccess::Before(TWinControl& c, QWidget& w, QEvent* e)
                 paintPiece(piece);
         else
             paintPiece(region.boundingRect());
+        // One rectangle clip per piece: under the region's own clip Qt blends through spans (and its thread pool)
+        // where a rectangle is a plain copy of rows.
         QPainter screen(&w);
-        for (const QRect& piece : region)
+        for (const QRect& piece : region) {
+            screen.setClipRect(piece);
             screen.drawImage(piece.topLeft(), d.surface, piece);
+        }
         return Step::Consumed;
     }
     case QEvent::MouseButtonPress: {
