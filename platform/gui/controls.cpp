@@ -155,25 +155,42 @@ Step ControlAccess::Before(TWinControl& c, QWidget& w, QEvent* e)
         if (!d.ownPaint)
             return Step::Pass;
         // Everything is drawn into the control's picture first (the canvas draws on images), then shown at once.
-        const QRect clip = static_cast<QPaintEvent*>(e)->rect();
+        // Only the rectangles of the region are painted: Qt leaves opaque children out of it, and a parent that
+        // filled its bounding rectangle would paint again what its children cover.
+        const QRegion& region = static_cast<QPaintEvent*>(e)->region();
         // What Qt paints now is no longer waiting for Update.
-        d.dirty -= static_cast<QPaintEvent*>(e)->region();
+        d.dirty -= region;
         if (d.surface.size() != w.size())
             d.surface = QImage(w.size(), QImage::Format_RGB32);
-        {
-            QPainter painter(&d.surface);
-            painter.setClipRect(clip);
-            if (d.erase)
-                painter.fillRect(clip, QtColor(c.Color()));
-            if (d.decorate)
-                Guard([&] { d.decorate(painter); });
-        }
-        if (Bridge()) {
-            const TRect r{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1};
-            Guard([&] { Bridge()(d.surface, r, [&](TCanvas& canvas) { c.Paint(canvas); }); });
-        }
+        // A region of many small pieces is painted as its bounding rectangle: each piece costs a paint.
+        constexpr int kMostPieces = 8;
+        const bool piecewise = region.rectCount() <= kMostPieces;
+        const auto paintPiece = [&](const QRect& clip) {
+            {
+                QPainter painter(&d.surface);
+                painter.setClipRect(clip);
+                if (d.erase)
+                    painter.fillRect(clip, QtColor(c.Color()));
+                if (d.decorate)
+                    Guard([&] { d.decorate(painter); });
+            }
+            if (Bridge()) {
+                const TRect r{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1};
+                Guard([&] { Bridge()(d.surface, r, [&](TCanvas& canvas) { c.Paint(canvas); }); });
+            }
+        };
+        if (piecewise)
+            for (const QRect& piece : region)
+                paintPiece(piece);
+        else
+            paintPiece(region.boundingRect());
+        // One rectangle clip per piece: under the region's own clip Qt blends through spans (and its thread pool)
+        // where a rectangle is a plain copy of rows.
         QPainter screen(&w);
-        screen.drawImage(clip.topLeft(), d.surface, clip);
+        for (const QRect& piece : region) {
+            screen.setClipRect(piece);
+            screen.drawImage(piece.topLeft(), d.surface, piece);
+        }
         return Step::Consumed;
     }
     case QEvent::MouseButtonPress: {

@@ -35,6 +35,21 @@ std::vector<std::string> Clicks(const RecordingControl& c)
     return out;
 }
 
+// A shown 100 x 100 control with one child at the given bounds.
+struct ParentWithChild
+{
+    explicit ParentWithChild(const plat::TRect& childBounds)
+    {
+        parent.SetParent(&host.control);
+        parent.SetBounds(0, 0, 100, 100);
+        child.SetParent(&parent);
+        child.SetBounds(childBounds.Left, childBounds.Top, childBounds.Width(), childBounds.Height());
+    }
+    ShownHost host;
+    RecordingControl parent;
+    RecordingControl child;
+};
+
 } // namespace
 
 TEST(WinControl, SizeChangeReachesSizeHandlerAtOnceAlsoWhenHidden)
@@ -263,13 +278,9 @@ TEST(WinControl, OwnerFreesWhatItOwnsAndFindsItByName)
 
 TEST(WinControl, ScrollByMovesChildren)
 {
-    ShownHost host;
-    RecordingControl c;
-    c.SetParent(&host.control);
-    c.SetBounds(0, 0, 100, 100);
-    RecordingControl child;
-    child.SetParent(&c);
-    child.SetBounds(10, 40, 20, 20);
+    ParentWithChild shown({10, 40, 30, 60});
+    RecordingControl& c = shown.parent;
+    RecordingControl& child = shown.child;
     c.ScrollBy(0, -16);
     c.Update();
     EXPECT_EQ(child.Top(), 24);
@@ -304,6 +315,21 @@ TEST(WinControl, ScrollByPaintsOnlyTheUncoveredStrip)
         ASSERT_EQ(clips.size(), 1u) << k.dx << "," << k.dy;
         EXPECT_EQ(clips[0], k.strip) << k.dx << "," << k.dy;
     }
+    plat::SetCanvasBridge(nullptr);
+}
+
+TEST(WinControl, ParentPaintsOnlyWhatItsChildrenLeaveUncovered)
+{
+    std::vector<plat::TRect> clips;
+    plat::SetCanvasBridge(
+        [&](QImage&, const plat::TRect& clip, const std::function<void(plat::TCanvas&)>&) { clips.push_back(clip); });
+    ParentWithChild shown({20, 20, 80, 80});
+    QCoreApplication::processEvents();
+    clips.clear();
+    shown.parent.Repaint();
+    // The parent paints only the frame around its child, never the whole of itself.
+    const std::vector<plat::TRect> expected = {{0, 0, 100, 20}, {0, 20, 20, 80}, {80, 20, 100, 80}, {0, 80, 100, 100}};
+    EXPECT_EQ(clips, expected);
     plat::SetCanvasBridge(nullptr);
 }
 
