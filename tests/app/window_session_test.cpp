@@ -88,7 +88,31 @@ public:
     std::string Step()
     {
         app::TForm1& f = w_.form();
-        switch (Pick(16)) {
+        switch (Pick(20)) {
+        case 16: {
+            const QSize sizes[] = {{800, 600}, {420, 300}, {1100, 700}, {200, 150}};
+            const QSize size = sizes[Pick(4)];
+            f.resize(size);
+            QCoreApplication::processEvents();
+            return "resize " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+        }
+        case 17:
+            f.Info1->trigger();
+            return "Info";
+        case 18: {
+            QLineEdit* edit = Pick(2) ? f.Edit2 : f.Edit3;
+            edit->setText(QString::fromStdString(edit == f.Edit2 ? PostNumber() : ArchiveNumber()));
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Return);
+            return "Enter in " + edit->objectName().toStdString();
+        }
+        case 19: {
+            // The question to end is answered "Nein": the window stays.
+            w_.hooks.answer = plat::mrNo;
+            f.close();
+            w_.hooks.answer = plat::mrYes;
+            return "close, Nein";
+        }
         case 0:
         case 1:
             return TypeAndLoad(*f.Edit2, *f.Button9, PostNumber());
@@ -145,8 +169,19 @@ public:
                 QTest::mouseMove(p, at);
                 if (p)
                     QTest::mouseClick(p, Qt::RightButton, {}, at);
-                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
-                    menu->close();
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                // Now and then one of its enabled items is chosen, else it is closed again.
+                std::vector<QAction*> items;
+                for (QAction* action : menu->actions())
+                    // Printing would reach a real printer where one is set up.
+                    if (action->isEnabled() && !action->isSeparator() &&
+                        !action->objectName().startsWith(QStringLiteral("Drucken")))
+                        items.push_back(action);
+                menu->close();
+                if (!items.empty() && Pick(3) == 0)
+                    items[Pick(int(items.size()))]->trigger();
             });
         default:
             return OnPanel("hover", [this](QPointer<QWidget>& p) { QTest::mouseMove(p, Point(p)); });
