@@ -52,6 +52,12 @@ struct SessionWindow
     {
         // Every question is answered "Ja"; a file dialog would block, and no action here opens one.
         hooks.answer = plat::mrYes;
+        // Work that pumps messages (extraction, parsing) runs painting, timers and posted messages as in the
+        // program, so what they do in the middle of a load is part of the session.
+        plat::CurrentHooks().processMessages = [this] {
+            ++pumps;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
         forms = app::CreateForms([this](app::TForm1& form, QWidget& pane) {
             auto commands = app::FrameViewerFactory()(form, pane);
             fv = app::FrameViewerOf(*commands);
@@ -77,6 +83,7 @@ struct SessionWindow
     app::TForms forms;
     QTimer answerer;
     int dialogs = 0;
+    int pumps = 0;
 };
 
 class Session
@@ -363,5 +370,7 @@ TEST(WindowSession, RandomUserActionsKeepTheWindowShowingAPageWithSaneHistoryAnd
                 FAIL() << "after steps:\n" << trail;
             }
         }
+        // The loads pumped messages, so the session ran timers and posted messages in the middle of them.
+        EXPECT_GT(w.pumps, 0);
     }
 }
