@@ -222,15 +222,11 @@ public:
         }
         // A forum whose copy cannot be read (the plain file named like a forum) falls back to the disk and
         // shows the file-open error; any other error box is a fault.
-        // A jump within the page on show ("#oben") goes through the load into a frame, which fails with its
-        // own error until that load is built.
         for (const std::string& error : w_.hooks.errors)
-            if (error != "Can't load: ") {
-                EXPECT_NE(error.find(" kann nicht ge\xF6"
-                                     "ffnet werden"),
-                          std::string::npos)
-                    << error;
-            }
+            EXPECT_NE(error.find(" kann nicht ge\xF6"
+                                 "ffnet werden"),
+                      std::string::npos)
+                << error;
         w_.hooks.errors.clear();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
