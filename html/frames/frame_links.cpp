@@ -5,6 +5,7 @@
 #include "html/frames/frame_set.h"
 #include "html/frames/frame_viewer.h"
 #include "html/frames/view_frame.h"
+#include "html/support/visited_list.h"
 #include "platform/core/strings.h"
 
 #include <unordered_set>
@@ -169,9 +170,7 @@ void TFrameViewer::MarkVisitedLinks()
 {
     if (VisitedMaxCount == 0 || !CurFrameSet_)
         return;
-    std::unordered_set<std::string> visited;
-    for (int i = 0; i < Visited.Count(); ++i)
-        visited.insert(plat::LowerCase(Visited[i]));
+    const std::unordered_set<std::string> visited = LowerCaseVisited(Visited);
     const bool requestMode = HasRequestEvents();
     for (TPageViewer* viewer : CurFrameSet_->Viewers) {
         if (const std::vector<TFontObj*>* links = viewer->DocumentLinks(); links && !visited.empty()) {

@@ -7,6 +7,7 @@
 #include "html/frames/view_frame.h"
 #include "html/images/bitmap_cache.h"
 #include "html/support/text_routines.h"
+#include "html/support/visited_list.h"
 #include "platform/core/files.h"
 #include "platform/core/streams.h"
 #include "platform/core/strings.h"
@@ -201,13 +202,8 @@ void TFrameViewer::LoadTopLevel(const std::string& URL)
 
 void TFrameViewer::RememberVisit(const std::string& URL)
 {
-    if (VisitedMaxCount <= 0 || (Visited.Count() > 0 && plat::SameText(Visited[0], URL)))
-        return;
-    if (const int i = Visited.IndexOf(URL); i >= 0)
-        Visited.Delete(i);
-    Visited.Insert(0, URL);
-    while (Visited.Count() > VisitedMaxCount)
-        Visited.Delete(Visited.Count() - 1);
+    if (VisitedMaxCount > 0)
+        PutFirstVisited(Visited, URL, VisitedMaxCount);
 }
 
 void TFrameViewer::ReloadAll()

@@ -3,6 +3,7 @@
 #include "html/doc/font_runs.h"
 #include "html/frames/frame_set.h"
 #include "html/frames/frame_viewer.h"
+#include "html/support/visited_list.h"
 #include "platform/core/codepage.h"
 #include "platform/core/strings.h"
 
@@ -307,8 +308,7 @@ void TFrameViewer::SetVisitedMaxCount(int value)
         return;
     VisitedMaxCount = value;
     if (value > 0) {
-        while (Visited.Count() > value)
-            Visited.Delete(Visited.Count() - 1);
+        KeepNewestVisited(Visited, value);
         return;
     }
     Visited.Clear();

@@ -8,6 +8,7 @@
 #include "html/doc/section_list.h"
 #include "html/forms/form_control.h"
 #include "html/support/text_routines.h"
+#include "html/support/visited_list.h"
 #include "html/view/paint_panel.h"
 #include "platform/core/files.h"
 #include "platform/core/strings.h"
@@ -183,19 +184,13 @@ void TPageViewer::RecordVisit(const std::string& url)
 {
     if (FrameOwner || VisitedMaxCount == 0)
         return;
-    const int i = visited_.IndexOf(url);
-    if (i == 0)
+    // Links already visited are marked already.
+    if (PutFirstVisited(visited_, url, VisitedMaxCount) >= 0)
         return;
-    if (i > 0) {
-        visited_.Delete(i);
-    } else if (const std::vector<TFontObj*>* links = DocumentLinks()) {
+    if (const std::vector<TFontObj*>* links = DocumentLinks())
         for (TFontObj* run : *links)
             if (!run->UrlTarget.Url.empty() && plat::SameText(FullLinkURL(run->UrlTarget.Url), url))
                 run->MarkVisited(true);
-    }
-    visited_.Insert(0, url);
-    while (visited_.Count() > VisitedMaxCount)
-        visited_.Delete(visited_.Count() - 1);
 }
 
 void TPageViewer::FlagVisitedLinks()
@@ -204,9 +199,7 @@ void TPageViewer::FlagVisitedLinks()
     if (VisitedMaxCount == 0 || !links || visited_.Count() == 0)
         return;
     // Each run's URL is worked out once and looked up among the visited ones, compared without case.
-    std::unordered_set<std::string> visited;
-    for (int i = 0; i < visited_.Count(); ++i)
-        visited.insert(plat::LowerCase(visited_[i]));
+    const std::unordered_set<std::string> visited = LowerCaseVisited(visited_);
     for (TFontObj* run : *links)
         if (visited.count(plat::LowerCase(FullLinkURL(run->UrlTarget.Url))))
             run->MarkVisited(true);
@@ -227,8 +220,7 @@ void TPageViewer::SetVisitedMaxCount(int value)
         paintPanel_->Invalidate();
         return;
     }
-    while (visited_.Count() > value)
-        visited_.Delete(visited_.Count() - 1);
+    KeepNewestVisited(visited_, value);
 }
 
 void TPageViewer::QueueFormSubmit(TSender, const std::string& Action, const std::string& Target,
